@@ -30,6 +30,7 @@ inline void rules_state_clear() {
   nudge_window_end = 0;
   nudge_cooldown_end = 0;
   lcd_box = {64, 2, 256, 16};
+  score_box = {3, 25, 68, 10};
   lcd_box_step = -2.0f;
   credit_index = 0;
   credit_next_tick = 0;
