@@ -7,7 +7,7 @@
 // Every ramp runs from dark (its first entry) to light (its last entry):
 //
 //   entries   count  ramp
-//   10- 25    16     GREY       black to white, for shading anything
+//   10- 25    16     GREY       nearly black to nearly white, for shading anything
 //   26- 41    16     STEEL      blue-grey metal up to a polished highlight (rails, flippers, balls)
 //   42- 57    16     BRASS      old gold, dark to shining (trims, posts)
 //   58- 73    16     WOOD       dark walnut to light pine (cabinet, Kitchen)
@@ -22,7 +22,7 @@
 //  188-199    12     NEON_CYAN
 //  200-211    12     NEON_LIME
 //  212-227    16     CREAM      warm browns to porcelain white (Kitchen tiles, faces)
-//  228-243    16     SHADOW     blue-black shadow tones, from black up
+//  228-243    16     SHADOW     blue-black shadow tones, from nearly black up
 //  244             BLACK      opaque black
 //  245             WHITE      opaque white
 //
