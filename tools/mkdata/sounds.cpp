@@ -17,10 +17,12 @@ constexpr double RATE = 22050;
 // Every effect peaks a little below full scale.
 constexpr float PEAK = 0.89f;
 
-// A buffer of the given length whose samples f(t) gives, t in seconds.
+// A buffer of the given length whose samples f(t) gives, t in seconds. Its
+// last 3 ms fade out, so a part that still sounds when it ends adds no click.
 wave render(double seconds, const std::function<float(double)>& f) {
   wave w(synth::samples_for(seconds, RATE));
   for (size_t i = 0; i < w.size(); ++i) w[i] = f(i / RATE);
+  synth::fade_edges(w, 0, synth::samples_for(0.003, RATE));
   return w;
 }
 
