@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core_env.h"
 #include "files.h"
 #include "plat.h"
 #include "temp_dir.h"
@@ -52,7 +53,10 @@ TEST(Palette, PictureEntriesAreAllDifferent) {
 
 TEST(Palette, FileIsASwatchPictureEndingInThePalette) {
   temp_dir dir;
+  core_env core;
+  const int32_t blocks = ko_mem_get_total();
   ASSERT_TRUE(mkdata::write_palette());
+  EXPECT_EQ(ko_mem_get_total(), blocks) << "blocks left allocated";
   std::string path;
   ASSERT_TRUE(plat::resolve_path(mkdata::PALETTE_FILE, path));
   const std::string f = temp_dir::read(path);

@@ -14,7 +14,11 @@ namespace {
 
 using namespace testfiles;
 
-s3m_file haunt() { return read_s3m(assets::s3m_bytes(mkdata::haunt_song())); }
+s3m_file haunt() {
+  assets::s3m_song song;
+  EXPECT_TRUE(mkdata::haunt_song(song)) << "the score has a mistake";
+  return read_s3m(assets::s3m_bytes(song));
+}
 
 TEST(HauntSong, IsAWellFormedModule) {
   const s3m_file s = haunt();

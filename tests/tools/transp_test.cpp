@@ -15,9 +15,11 @@ class TranspTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     palette_ = mkdata::game_palette();
-    tables_ = mkdata::transp_tables(palette_);
+    tables_ = mkdata::transp_file(palette_);
   }
-  static uint8_t entry(int table, int src, int dst) { return tables_[1 + table * 65536 + src * 256 + dst]; }
+  static uint8_t entry(int table, int src, int dst) {
+    return static_cast<uint8_t>(tables_[1 + table * 65536 + src * 256 + dst]);
+  }
   static double luma(int i) {
     return 0.299 * palette_[i * 3] + 0.587 * palette_[i * 3 + 1] + 0.114 * palette_[i * 3 + 2];
   }
@@ -25,15 +27,17 @@ class TranspTables : public ::testing::Test {
     return palette_[a * 3] == palette_[b * 3] && palette_[a * 3 + 1] == palette_[b * 3 + 1] &&
            palette_[a * 3 + 2] == palette_[b * 3 + 2];
   }
-  static std::vector<uint8_t> palette_, tables_;
+  static std::vector<uint8_t> palette_;
+  static std::string tables_;
 };
-std::vector<uint8_t> TranspTables::palette_, TranspTables::tables_;
+std::vector<uint8_t> TranspTables::palette_;
+std::string TranspTables::tables_;
 
 TEST_F(TranspTables, CountAndSize) {
   ASSERT_EQ(tables_.size(), 1u + mkdata::TRANSP_TABLE_COUNT * 65536);
   EXPECT_EQ(tables_[0], mkdata::TRANSP_TABLE_COUNT);
-  EXPECT_GE(tables_[0], 5);
-  EXPECT_LE(tables_[0], 20);
+  EXPECT_GE(mkdata::TRANSP_TABLE_COUNT, 5);
+  EXPECT_LE(mkdata::TRANSP_TABLE_COUNT, 20);
 }
 
 TEST_F(TranspTables, TheFullLightRowLeavesEveryColour) {
@@ -51,7 +55,7 @@ TEST_F(TranspTables, WhiteLightDarkensWithBrightness) {
 TEST_F(TranspTables, ResultsArePictureColours) {
   for (int t = 0; t < mkdata::TRANSP_TABLE_COUNT; ++t)
     for (int i = 0; i < 65536; ++i) {
-      const int row = i / 256, c = i % 256, v = tables_[1 + t * 65536 + i];
+      const int row = i / 256, c = i % 256, v = static_cast<uint8_t>(tables_[1 + t * 65536 + i]);
       if (t == mkdata::LIGHT_TABLE && (row == 15 || c == 0)) continue;
       ASSERT_GE(v, mkdata::pal::FIRST_PICTURE) << t << " " << i;
       ASSERT_LE(v, mkdata::pal::LAST_PICTURE) << t << " " << i;
@@ -82,8 +86,7 @@ TEST(TranspFile, WritesTheTablesOfTheGamePalette) {
   std::string path;
   ASSERT_TRUE(plat::resolve_path(mkdata::TRANSP_FILE, path));
   const std::string f = temp_dir::read(path);
-  const std::vector<uint8_t> want = mkdata::transp_tables(mkdata::game_palette());
-  EXPECT_EQ(f, std::string(want.begin(), want.end()));
+  EXPECT_EQ(f, mkdata::transp_file(mkdata::game_palette()));
 }
 
 }  // namespace

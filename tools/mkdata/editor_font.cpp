@@ -102,8 +102,8 @@ const char* const GLYPHS[EDITOR_DRAWN_GLYPHS] = {
 
 }  // namespace
 
-std::vector<uint8_t> editor_font() {
-  std::vector<uint8_t> out(EDITOR_GLYPHS * 7, 0);
+std::vector<assets::editor_glyph> editor_glyphs() {
+  std::vector<assets::editor_glyph> out(EDITOR_DRAWN_GLYPHS);
   for (int g = 0; g < EDITOR_DRAWN_GLYPHS; ++g) {
     std::istringstream rows(GLYPHS[g]);
     std::string row;
@@ -111,15 +111,14 @@ std::vector<uint8_t> editor_font() {
       uint8_t bits = 0;
       for (size_t x = 0; x < 5 && x < row.size(); ++x)
         if (row[x] == '#') bits |= static_cast<uint8_t>(0x10 >> x);
-      out[g * 7 + r] = bits;
+      out[g][r] = bits;
     }
   }
   return out;
 }
 
 bool write_editor_font() {
-  const std::vector<uint8_t> f = editor_font();
-  return assets::write_file(EDITOR_FONT_FILE, std::string(f.begin(), f.end()));
+  return assets::write_file(EDITOR_FONT_FILE, assets::font_dat_bytes(editor_glyphs()));
 }
 
 }  // namespace mkdata

@@ -4,8 +4,10 @@
 // the rest are empty.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "font_dat.h"
 
 namespace mkdata {
 
@@ -13,7 +15,8 @@ constexpr int EDITOR_GLYPHS = 224;
 constexpr int EDITOR_DRAWN_GLYPHS = 83;
 constexpr const char* EDITOR_FONT_FILE = "data\\font.dat";
 
-std::vector<uint8_t> editor_font();
+// The drawn glyphs, in the font's order.
+std::vector<assets::editor_glyph> editor_glyphs();
 bool write_editor_font();
 
 }  // namespace mkdata

@@ -6,6 +6,35 @@
 #include <filesystem>
 
 #include "installation.h"
+#include "ko_error.h"
+#include "ko_list.h"
+#include "ko_mem.h"
+#include "ko_str.h"
+
+namespace {
+
+// The core modules the picture writer allocates through, started as the
+// game starts them, with every report off.
+struct core_modules {
+  KO_ERROR_SETUP error_setup{0};
+  KO_LIST_SETUP list_setup{0};
+  KO_MEM_SETUP mem_setup{0};
+  KO_STR_SETUP str_setup{0};
+  core_modules() {
+    ko_error_init(&error_setup);
+    ko_list_init(&list_setup);
+    ko_mem_init(&mem_setup);
+    ko_str_init(&str_setup);
+  }
+  ~core_modules() {
+    ko_str_deinit();
+    ko_mem_deinit();
+    ko_list_deinit();
+    ko_error_deinit();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 2) {
@@ -19,6 +48,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot enter %s\n", folder);
     return 1;
   }
+  core_modules core;
   if (!mkdata::write_installation()) {
     std::fprintf(stderr, "mkdata: could not write the data into %s\n", folder);
     return 1;

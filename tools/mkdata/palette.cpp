@@ -1,9 +1,11 @@
 #include "palette.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
-#include "bytes.h"
-#include "pcx_writer.h"
+#include "ko_img.h"
+#include "plat.h"
 
 namespace mkdata {
 
@@ -86,12 +88,26 @@ std::vector<uint8_t> game_palette() {
 }
 
 bool write_palette() {
-  constexpr int W = 256, H = 128;
-  std::vector<uint8_t> pixels(W * H);
+  constexpr int16_t W = 256, H = 128;
+  std::string path;
+  if (!plat::resolve_path(PALETTE_FILE, path)) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+
+  const KO_RECT rect{0, 0, W, H};
+  PCX_BITMAP image;
+  if (!ko_img_create(&image, &rect)) return false;
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) pixels[y * W + x] = static_cast<uint8_t>((y / 8) * 16 + x / 16);
-  const std::string bytes = assets::pcx_bytes(W, H, pixels, game_palette());
-  return !bytes.empty() && assets::write_file(PALETTE_FILE, bytes);
+    for (int x = 0; x < W; ++x) image.pixels[y * W + x] = static_cast<uint8_t>((y / 8) * 16 + x / 16);
+  const std::vector<uint8_t> p = game_palette();
+  KO_PALETTE colours;
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) colours.rgb[i][c] = p[i * 3 + c];
+  image.palette = &colours;
+  const int saved = ko_img_save_pcx(&image, PALETTE_FILE, nullptr);
+  image.palette = nullptr;
+  ko_img_free(&image);
+  return saved == 1;
 }
 
 }  // namespace mkdata

@@ -56,6 +56,7 @@ std::vector<palette_ramp> palette_ramps();
 std::vector<uint8_t> game_palette();
 
 constexpr const char* PALETTE_FILE = "data\\palette.pcx";
+// Written with the image library, so the core modules must be started.
 bool write_palette();
 
 }  // namespace mkdata

@@ -48,8 +48,10 @@ assets::s3m_cell* score::cell(int pattern, int row, int channel) {
   pattern += row / assets::S3M_ROWS;
   row %= assets::S3M_ROWS;
   if (pattern < 0 || pattern >= static_cast<int>(patterns_.size()) || channel < 0 ||
-      channel >= assets::S3M_CHANNELS)
+      channel >= assets::S3M_CHANNELS) {
+    ok_ = false;
     return nullptr;
+  }
   return &patterns_[pattern][row][channel];
 }
 
@@ -60,13 +62,16 @@ void score::command(int pattern, int row, int channel, char letter, uint8_t info
   }
 }
 
-bool score::line(int pattern, int row, const voice_style& v, const std::string& text) {
+void score::line(int pattern, int row, const voice_style& v, const std::string& text) {
   std::istringstream in(text);
   std::vector<token> tokens;
   for (std::string word; in >> word;) {
     token t;
-    if (!parse_token(word, t)) return false;
-    if (t.note != "r" && t.note != "-" && note_byte(t.note) == assets::S3M_NO_NOTE) return false;
+    if (!parse_token(word, t) ||
+        (t.note != "r" && t.note != "-" && note_byte(t.note) == assets::S3M_NO_NOTE)) {
+      ok_ = false;
+      return;
+    }
     tokens.push_back(t);
   }
   for (const token& t : tokens) {
@@ -104,10 +109,9 @@ bool score::line(int pattern, int row, const voice_style& v, const std::string& 
     }
     row += t.rows;
   }
-  return true;
 }
 
-bool score::steps(int pattern, const voice_style& v, const std::string& text) {
+void score::steps(int pattern, const voice_style& v, const std::string& text) {
   int row = 0;
   for (char ch : text) {
     if (ch == ' ') continue;
@@ -119,7 +123,7 @@ bool score::steps(int pattern, const voice_style& v, const std::string& text) {
       case 'x': volume = static_cast<uint8_t>(v.volume * 3 / 4); break;
       case 'o': volume = static_cast<uint8_t>(v.volume / 2); break;
       case 'R': volume = static_cast<uint8_t>(v.volume * 2 / 3); break;
-      default: return false;
+      default: ok_ = false; return;
     }
     if (!c) continue;
     c->note = assets::s3m_note(4, 0);
@@ -130,7 +134,6 @@ bool score::steps(int pattern, const voice_style& v, const std::string& text) {
       c->info = 0x02;
     }
   }
-  return true;
 }
 
 }  // namespace mkdata

@@ -33,19 +33,23 @@ class score {
  public:
   explicit score(int patterns) : patterns_(patterns) {}
 
-  // Writes a line of notes from row 'row' of pattern 'pattern' on. False
-  // (and nothing more written) on a token it cannot read.
-  bool line(int pattern, int row, const voice_style& v, const std::string& text);
+  // Writes a line of notes from row 'row' of pattern 'pattern' on. A token
+  // it cannot read writes nothing of the line.
+  void line(int pattern, int row, const voice_style& v, const std::string& text);
   // Writes a step line from row 0 of 'pattern' on.
-  bool steps(int pattern, const voice_style& v, const std::string& text);
-  // A command in one cell (tempo, speed, global volume...).
+  void steps(int pattern, const voice_style& v, const std::string& text);
+  // A command in one cell (tempo, global volume...).
   void command(int pattern, int row, int channel, char letter, uint8_t info);
 
+  // False once anything could not be written: a token or step it cannot
+  // read, or a row or channel beyond the patterns.
+  bool ok() const { return ok_; }
   std::vector<assets::s3m_pattern>& patterns() { return patterns_; }
 
  private:
   assets::s3m_cell* cell(int pattern, int row, int channel);
   std::vector<assets::s3m_pattern> patterns_;
+  bool ok_ = true;
 };
 
 // The note byte of a name such as "C#5"; 0xFF when it is not one.

@@ -29,7 +29,7 @@ const std::map<std::string, std::string> ROOTS = {
     {"Dm", "D2"}, {"Bb", "Bb1"}, {"Gm", "G2"}, {"A", "A1"}, {"A7", "A1"}, {"Eb", "Eb2"},
 };
 
-// Semitone steps of a bass figure above the root: 1 root, 5 fifth, 8 octave.
+// The name of the note some semitones above a named one, as the score writes it.
 std::string transpose(const std::string& root, int semitones) {
   static const char* names[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
   const uint8_t n = note_byte(root);
@@ -50,18 +50,17 @@ void organ(score& s, int pattern, uint8_t volume, const std::string& bars) {
   }
 }
 
-// The bass plays a figure on each bar's root.
-void bass(score& s, int pattern, const std::string& bars, bool driving) {
+// The bass plays a driving figure on each bar's root, fifth and octave.
+void bass(score& s, int pattern, const std::string& bars) {
   const voice_style v{BASS, I_BASS, 50};
   std::istringstream in(bars);
   int row = 0;
   for (std::string chord; in >> chord; row += BAR) {
     const std::string root = ROOTS.at(chord);
     const std::string fifth = transpose(root, 7), octave = transpose(root, 12);
-    std::string figure =
-        driving ? root + ":3 r:1 " + root + ":2 " + fifth + ":2 " + octave + ":3 r:1 " + fifth + ":2 " + root + ":2"
-                : root + ":8 " + fifth + ":4 " + octave + ":4";
-    s.line(pattern, row, v, figure);
+    s.line(pattern, row, v,
+           root + ":3 r:1 " + root + ":2 " + fifth + ":2 " + octave + ":3 r:1 " + fifth + ":2 " +
+               root + ":2");
   }
 }
 
@@ -119,8 +118,8 @@ void theme_a(score& s, int first, bool bells) {
   if (bells) s.line(first, 0, {BELL, I_BELL, 22}, up_an_octave(std::string(THEME_A1) + " " + THEME_A2));
   organ(s, first, 18, "Dm Bb Gm A");
   organ(s, first + 1, 18, "Dm Bb Gm Dm");
-  bass(s, first, "Dm Bb Gm A", true);
-  bass(s, first + 1, "Dm Bb Gm Dm", true);
+  bass(s, first, "Dm Bb Gm A");
+  bass(s, first + 1, "Dm Bb Gm Dm");
   s.line(first, 0, CHOIR_V, "r:64 r:64");
   const char* kick = "X.......X.x.....";
   const char* snare = "....X.......X...";
@@ -143,8 +142,8 @@ void theme_b(score& s) {
          "Bb5:2 D6:2 F6:2 D6:2 Bb5:2 D6:2 F6:2 D6:2  E5:2 A5:2 C#6:2 A5:2 E6:2 C#6:2 A5:2 E5:2");
   organ(s, B1, 18, "Gm Dm Eb A");
   organ(s, B2, 18, "Gm Dm Bb A7");
-  bass(s, B1, "Gm Dm Eb A", true);
-  bass(s, B2, "Gm Dm Bb A7", true);
+  bass(s, B1, "Gm Dm Eb A");
+  bass(s, B2, "Gm Dm Bb A7");
   s.line(B1, 0, CHOIR_V, "G4:16 F4:16 G4:16 E4:16  G4:16 F4:16 F4:16 E4:16");
   const char* kick = "X.....x.X.x.....";
   const char* snare = "....X.......X..o";
@@ -190,7 +189,7 @@ void outro(score& s) {
 
 }  // namespace
 
-assets::s3m_song haunt_song() {
+bool haunt_song(assets::s3m_song& song) {
   score s(PATTERN_COUNT);
   intro(s);
   theme_a(s, A1, false);
@@ -199,7 +198,7 @@ assets::s3m_song haunt_song() {
   theme_a(s, A3, true);
   outro(s);
 
-  assets::s3m_song song;
+  song = {};
   song.name = "Haunthall";
   song.speed = 6;
   song.tempo = 120;
@@ -213,7 +212,7 @@ assets::s3m_song haunt_song() {
                   sample_choir(),      sample_kick(),  sample_snare(), sample_hihat()};
   song.samples[I_BELL - 1].volume = 56;
   song.patterns = s.patterns();
-  return song;
+  return s.ok();
 }
 
 }  // namespace mkdata

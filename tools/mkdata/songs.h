@@ -9,12 +9,13 @@
 namespace mkdata {
 
 // Haunthall's theme: a minor-key organ piece with a ghostly lead, bells,
-// bass and drums, about a minute and a half before it starts again.
-assets::s3m_song haunt_song();
+// bass and drums, about a minute and a half before it starts again. False
+// when its score has a mistake.
+bool haunt_song(assets::s3m_song& song);
 
 struct song_file {
   std::string data_name;
-  assets::s3m_song (*make)();
+  bool (*make)(assets::s3m_song&);
 };
 std::vector<song_file> song_files();
 

@@ -14,8 +14,6 @@ namespace {
 using synth::wave;
 
 constexpr double RATE = 22050;
-// Every effect peaks a little below full scale.
-constexpr float PEAK = 0.89f;
 
 // A buffer of the given length whose samples f(t) gives, t in seconds. Its
 // last 3 ms fade out, so a part that still sounds when it ends adds no click.
@@ -205,15 +203,24 @@ wave menu() {
 struct sound_def {
   sound_file file;
   wave (*make)();
+  // Peak level: the sustained square-wave sounds are set lower than the
+  // short knocks so that they do not sound much louder.
+  float peak;
 };
 
 const sound_def SOUNDS[] = {
-    {{"snd\\flipper.wav", 16}, flipper},     {{"snd\\pop.wav", 16}, pop},
-    {{"snd\\bumper.wav", 16}, bumper},       {{"snd\\target.wav", 16}, target},
-    {{"snd\\spinner.wav", 16}, spinner},     {{"snd\\drop_hole.wav", 16}, drop_hole},
-    {{"snd\\teleporter.wav", 16}, teleporter}, {{"snd\\launch.wav", 16}, launch},
-    {{"snd\\lose.wav", 16}, lose},           {{"snd\\tilt.wav", 16}, tilt},
-    {{"snd\\ball_hit.wav", 16}, ball_hit},   {{"snd\\menu.wav", 8}, menu},
+    {{"snd\\flipper.wav", 16}, flipper, 0.89f},
+    {{"snd\\pop.wav", 16}, pop, 0.89f},
+    {{"snd\\bumper.wav", 16}, bumper, 0.89f},
+    {{"snd\\target.wav", 16}, target, 0.85f},
+    {{"snd\\spinner.wav", 16}, spinner, 0.85f},
+    {{"snd\\drop_hole.wav", 16}, drop_hole, 0.85f},
+    {{"snd\\teleporter.wav", 16}, teleporter, 0.7f},
+    {{"snd\\launch.wav", 16}, launch, 0.89f},
+    {{"snd\\lose.wav", 16}, lose, 0.6f},
+    {{"snd\\tilt.wav", 16}, tilt, 0.7f},
+    {{"snd\\ball_hit.wav", 16}, ball_hit, 0.8f},
+    {{"snd\\menu.wav", 8}, menu, 0.6f},
 };
 
 }  // namespace
@@ -227,7 +234,7 @@ std::vector<sound_file> sound_files() {
 bool write_sounds() {
   for (const sound_def& s : SOUNDS) {
     wave w = s.make();
-    synth::normalize(w, PEAK);
+    synth::normalize(w, s.peak);
     synth::fade_edges(w, 8, synth::samples_for(0.005, RATE));
     const uint32_t rate = static_cast<uint32_t>(RATE);
     const std::string bytes = s.file.bits == 8 ? assets::wav_pcm8(rate, synth::to_pcm8(w))

@@ -6,6 +6,7 @@
 
 #include "bytes.h"
 #include "palette.h"
+#include "transp_tab.h"
 
 namespace mkdata {
 
@@ -72,40 +73,35 @@ colour lit(colour c, int a, int b) {
 }
 
 template <typename F>
-void blend_table(uint8_t* table, const std::vector<uint8_t>& p, matcher& m, F f) {
-  for (int src = 0; src < 256; ++src)
-    for (int dst = 0; dst < 256; ++dst) table[src * 256 + dst] = m.nearest(f(at(p, src), at(p, dst)));
+assets::transp_table blend_table(const std::vector<uint8_t>& p, matcher& m, F f) {
+  return assets::make_transp_table(
+      [&](int src, int dst) { return m.nearest(f(at(p, src), at(p, dst))); });
 }
 
-void light_table(uint8_t* table, const std::vector<uint8_t>& p, matcher& m) {
-  for (int row = 0; row < 256; ++row)
-    for (int c = 0; c < 256; ++c) {
-      uint8_t& out = table[row * 256 + c];
-      if (row == 15) out = static_cast<uint8_t>(c);
-      else if (c == 0) out = 0;
-      else out = m.nearest(lit(at(p, c), row / 16, row % 16));
-    }
+// Seen as a blend table, the light row is the source and the colour the
+// destination: entry row * 256 + colour.
+assets::transp_table light_table(const std::vector<uint8_t>& p, matcher& m) {
+  return assets::make_transp_table([&](int row, int c) -> int {
+    if (row == 15) return c;
+    if (c == 0) return 0;
+    return m.nearest(lit(at(p, c), row / 16, row % 16));
+  });
 }
 
 }  // namespace
 
-std::vector<uint8_t> transp_tables(const std::vector<uint8_t>& palette) {
-  std::vector<uint8_t> out(1 + TRANSP_TABLE_COUNT * 65536);
-  out[0] = TRANSP_TABLE_COUNT;
+std::string transp_file(const std::vector<uint8_t>& palette) {
   matcher m(palette);
-  auto table = [&](int k) { return out.data() + 1 + k * 65536; };
-  blend_table(table(0), palette, m, [](colour s, colour d) { return mix(s, d, 2); });
-  blend_table(table(1), palette, m, [](colour s, colour d) { return mix(s, d, 1); });
-  blend_table(table(2), palette, m, glow);
-  blend_table(table(3), palette, m, shadow);
-  light_table(table(LIGHT_TABLE), palette, m);
-  blend_table(table(5), palette, m, [](colour s, colour d) { return mix(s, d, 3); });
-  return out;
+  return assets::transp_tab_bytes({
+      blend_table(palette, m, [](colour s, colour d) { return mix(s, d, 2); }),
+      blend_table(palette, m, [](colour s, colour d) { return mix(s, d, 1); }),
+      blend_table(palette, m, glow),
+      blend_table(palette, m, shadow),
+      light_table(palette, m),
+      blend_table(palette, m, [](colour s, colour d) { return mix(s, d, 3); }),
+  });
 }
 
-bool write_transp() {
-  const std::vector<uint8_t> t = transp_tables(game_palette());
-  return assets::write_file(TRANSP_FILE, std::string(t.begin(), t.end()));
-}
+bool write_transp() { return assets::write_file(TRANSP_FILE, transp_file(game_palette())); }
 
 }  // namespace mkdata

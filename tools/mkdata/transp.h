@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mkdata {
@@ -33,7 +34,7 @@ constexpr const char* TRANSP_FILE = "data\\transp.tab";
 extern const uint8_t LAMP_COLOURS[15][3];
 
 // The file's bytes for a palette of 768 bytes.
-std::vector<uint8_t> transp_tables(const std::vector<uint8_t>& palette);
+std::string transp_file(const std::vector<uint8_t>& palette);
 
 bool write_transp();
 
