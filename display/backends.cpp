@@ -50,14 +50,14 @@ bool inside(const KO_SURFACE_DESC* s, int32_t x, int32_t y) {
 
 // ---------------------------------------------------------------- rows per depth
 
-void row32(uint8_t* dst, const uint8_t* src, int32_t n) {
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t q[4] = {rgb32[src[i]], rgb32[src[i + 1]], rgb32[src[i + 2]], rgb32[src[i + 3]]};
-    std::memcpy(dst + 4 * i, q, 16);
-  }
-  for (; i < n; ++i) std::memcpy(dst + 4 * i, &rgb32[src[i]], 4);
+// One table lookup per pixel, stored unaligned (the pitch may be anything).
+template <typename Pixel, const Pixel* Table>
+void row_lookup(uint8_t* dst, const uint8_t* src, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) std::memcpy(dst + sizeof(Pixel) * i, &Table[src[i]], sizeof(Pixel));
 }
+
+void row32(uint8_t* dst, const uint8_t* src, int32_t n) { row_lookup<uint32_t, rgb32>(dst, src, n); }
+void row16(uint8_t* dst, const uint8_t* src, int32_t n) { row_lookup<uint16_t, rgb16>(dst, src, n); }
 
 // Three bytes per pixel, lowest first (B, G, R in memory). Four pixels are
 // packed into three words; the tail goes byte by byte so that nothing past
@@ -65,8 +65,10 @@ void row32(uint8_t* dst, const uint8_t* src, int32_t n) {
 void row24(uint8_t* dst, const uint8_t* src, int32_t n) {
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
-    uint32_t a = rgb24[src[i]] & 0xFFFFFF, b = rgb24[src[i + 1]] & 0xFFFFFF;
-    uint32_t c = rgb24[src[i + 2]] & 0xFFFFFF, d = rgb24[src[i + 3]] & 0xFFFFFF;
+    uint32_t s4;
+    std::memcpy(&s4, src + i, 4);
+    uint32_t a = rgb24[s4 & 0xFF] & 0xFFFFFF, b = rgb24[(s4 >> 8) & 0xFF] & 0xFFFFFF;
+    uint32_t c = rgb24[(s4 >> 16) & 0xFF] & 0xFFFFFF, d = rgb24[s4 >> 24] & 0xFFFFFF;
     uint32_t w[3] = {a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (d << 8)};
     std::memcpy(dst + 3 * i, w, 12);
   }
@@ -76,15 +78,6 @@ void row24(uint8_t* dst, const uint8_t* src, int32_t n) {
     dst[3 * i + 1] = static_cast<uint8_t>(v >> 8);
     dst[3 * i + 2] = static_cast<uint8_t>(v >> 16);
   }
-}
-
-void row16(uint8_t* dst, const uint8_t* src, int32_t n) {
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint16_t q[4] = {rgb16[src[i]], rgb16[src[i + 1]], rgb16[src[i + 2]], rgb16[src[i + 3]]};
-    std::memcpy(dst + 2 * i, q, 8);
-  }
-  for (; i < n; ++i) std::memcpy(dst + 2 * i, &rgb16[src[i]], 2);
 }
 
 void row8(uint8_t* dst, const uint8_t* src, int32_t n) { std::memcpy(dst, src, n); }
