@@ -67,6 +67,11 @@ using lparam = intptr_t;
 using lresult = intptr_t;
 using window_proc = lresult (*)(window_handle window, uint32_t msg, wparam wp, lparam lp);
 
+// One colour of an 8-bit palette; flags PC_NOCOLLAPSE or 0.
+struct palette_entry {
+  uint8_t red, green, blue, flags;
+};
+
 struct rect {
   int32_t left;
   int32_t top;
@@ -165,6 +170,16 @@ void end_paint(window_handle window);
 
 // Shows or hides the mouse pointer over the game's windows.
 void set_cursor_visible(bool visible);
+
+// Drawing into a window's client area by the program itself, outside the
+// display device (the splash picture and its line of text). The window keeps
+// what was drawn, and shows it, until something is drawn over it. An 8-bit
+// picture: width x height indices, rows pitch bytes apart, coloured by the
+// 256 entries of palette. Text: Windows-1252, left edge x, top y, colour
+// 0x00BBGGRR, transparent background.
+bool paint_image(window_handle window, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                 const uint8_t* pixels, int32_t pitch, const palette_entry* palette);
+bool paint_text(window_handle window, int32_t x, int32_t y, uint32_t colour, const char* text);
 
 // Appends a message to the queue. Thread-safe. Fails (false) for a handle that
 // is not a live window; a message posted to a window that is destroyed before
@@ -450,10 +465,6 @@ struct dd_caps {
   uint32_t surface_caps;  // DDSCAPS_* the driver supports
 };
 
-struct palette_entry {
-  uint8_t red, green, blue, flags;
-};
-
 struct dd_blt_fx {
   uint32_t fill_color;  // DDBLT_COLORFILL: a pixel value in the surface's format
 };
@@ -461,8 +472,9 @@ struct dd_blt_fx {
 // The device for the default display.
 hresult dd_create(dd_device& out);
 uint32_t dd_release(dd_device device);  // the references left
-// Binds the device to the window whose picture it will show. Needed before
-// modes are set and surfaces created.
+// Binds the device to the window whose picture it will show; needed before a
+// primary surface is created. window may be null with DDSCL_NORMAL (a device
+// that shows nothing).
 hresult dd_set_cooperative_level(dd_device device, window_handle window, uint32_t flags);
 hresult dd_get_caps(dd_device device, dd_caps& out);
 // Calls callback once per mode (width, height, refresh rate, pixel format,

@@ -51,8 +51,8 @@ void set_exit_hook(exit_hook hook);
 
 // ---------------------------------------------------------------- messages and windows
 
-// A message that peek_message hands out once tick_ms() has reached at_tick,
-// before anything posted later (the player's keys and clicks of a scripted run).
+// A message that is posted at the first peek_message once tick_ms() has
+// reached at_tick (the player's keys and clicks of a scripted run).
 void script_message(uint32_t at_tick, window_handle window, uint32_t msg, wparam wp, lparam lp);
 // The state async_key_down() reports for a virtual key.
 void set_key_down(uint32_t vk, bool down);
@@ -77,6 +77,17 @@ void set_desktop(uint32_t width, uint32_t height, uint32_t bits_per_pixel);
 void set_work_area(const rect& r);
 constexpr int32_t MENU_BAR_HEIGHT = 20;
 bool cursor_visible();
+
+// What paint_image and paint_text drew, in order.
+struct paint_record {
+  window_handle window;
+  int32_t x, y;
+  uint32_t width, height;  // 0 for text
+  uint64_t hash;           // of the picture's colours; 0 for text
+  std::string text;
+  uint32_t colour;
+};
+std::vector<paint_record>& paints();
 
 // ---------------------------------------------------------------- menus, dialogs, help
 
