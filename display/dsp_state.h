@@ -84,6 +84,8 @@ extern PCX_BITMAP splash_picture;
 
 // The active flag and the front end's mirror of it.
 void dsp_set_active_flag(int32_t flag);
+// Every pixel of the screen buffer to index 0.
+void dsp_clear_screen_buffer();
 // The display-ready mirror.
 void dsp_set_ready_mirror(int32_t flag);
 

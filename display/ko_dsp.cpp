@@ -173,6 +173,11 @@ void dsp_set_active_flag(int32_t flag) {
   if (dsp_app) set_mirror(dsp_app->active, flag);
 }
 
+void dsp_clear_screen_buffer() {
+  if (screen_buffer.pixels)
+    std::memset(screen_buffer.pixels, 0, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+}
+
 void dsp_set_ready_mirror(int32_t flag) {
   if (dsp_app) set_mirror(dsp_app->display_ready, flag);
 }
@@ -368,7 +373,7 @@ void ko_dsp_shutdown() {
   if (dsp_ready) {
     ko_dsp_save_settings();
     ko_lang_save(dsp_app);
-    std::memset(screen_buffer.pixels, 0, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+    dsp_clear_screen_buffer();
     ko_dsp_redraw();
   }
   if (current_mode != desktop_mode && desktop_mode >= 0 && video_modes[desktop_mode].width >= 640 &&

@@ -75,7 +75,7 @@ int32_t ko_dsp_redraw() {
   if (!have_surfaces()) return 1;
   if (dsp_fullscreen) {
     if (splash_window && splash_picture.pixels) {
-      std::memset(screen_buffer.pixels, 0, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+      dsp_clear_screen_buffer();
       ko_img_blit(&screen_buffer, &splash_picture, nullptr, nullptr, KO_IMG_CENTRE);
       if (splash_picture.palette) ko_dsp_backend.set_palette(&splash_picture.palette->rgb[0][0]);
     } else {

@@ -162,8 +162,8 @@ void ko_splash_close() {
   splash_text = nullptr;
   ko_img_free(&splash_picture);
   if (main_window && dsp_app) show_window(main_window, static_cast<uint32_t>(dsp_app->show_command));
-  if (dsp_fullscreen && screen_buffer.pixels) {
-    std::memset(screen_buffer.pixels, 0, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+  if (dsp_fullscreen) {
+    dsp_clear_screen_buffer();
     ko_dsp_redraw();
   }
 }
