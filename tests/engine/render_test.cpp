@@ -295,3 +295,46 @@ TEST(RenderWorld, RendersNothingWithoutAWorldOrBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+bool shows_hue(const std::vector<uint8_t>& frame, int hue) {
+  return std::any_of(frame.begin(), frame.end(), [&](uint8_t p) { return p / 16 == hue && p % 16; });
+}
+
+TEST(RenderWorld, ANearClippedCellHasNoNearFace) {
+  core_env env;
+  scene s(9, 24);
+  floor_world(s, s.tile(s.floor_bitmap(2, 3, 0), -1, -1, -1, -1, -1));
+  // Hue 11 only on the block's near face.
+  s.block(17, 3, s.tile(s.floor_bitmap(4, 8, 9), -1, s.wall_bitmap(1), s.wall_bitmap(11),
+                        s.wall_bitmap(6), s.wall_bitmap(12)),
+          20, 0);
+  EXPECT_TRUE(shows_hue(render(s, {42, 22, 223}), 11));   // near edge at depth 7
+  EXPECT_FALSE(shows_hue(render(s, {42, 22, 219}), 11));  // at depth 3: cut at 5.0
+  EXPECT_TRUE(shows_hue(render(s, {42, 22, 219}), 4));    // the clipped top still shows
+}
+
+TEST(RenderWorld, TheEditorOverlayMarksTheCursorCell) {
+  core_env env;
+  scene s(9, 24);
+  floor_world(s, s.tile(s.floor_bitmap(2, 3, 0), -1, -1, -1, -1, -1));
+  editor_cursor_colour = colour(13, 15);
+  editor_other_colour = colour(10, 15);
+  const camera cam{48, 30, 250};
+  EXPECT_FALSE(shows_hue(render(s, cam), 13));
+  std::fill(s.frame.begin(), s.frame.end(), 0);
+  render_world(cam.x, cam.y, cam.z, 1);
+  EXPECT_TRUE(shows_hue(s.frame, 13));
+  // The cursor cell (4 rows ahead, camera column) has its vertical lines at
+  // its far and near corners over the whole view height.
+  const int far_x = view_center_x + int(trunc_i32((4 * 12 - 48) * focal_x / (250.0 - 16 * 12)));
+  for (int y = 0; y <= view_max_y; y += 37) EXPECT_EQ(s.frame[size_t(y * 320 + far_x)], colour(13, 15));
+  std::fill(s.frame.begin(), s.frame.end(), 0);
+  render_world(cam.x, cam.y, cam.z, 2);
+  EXPECT_FALSE(shows_hue(s.frame, 13));
+  EXPECT_TRUE(shows_hue(s.frame, 10));
+  editor_cursor_colour = editor_other_colour = 15;
+}
+
+}  // namespace
