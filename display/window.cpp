@@ -1,0 +1,273 @@
+// The window side of the display: the main window, the display settings,
+// the window's size and the screen buffer that follows it, full-screen
+// toggles, the language keys and the message box of the whole system.
+#include <cstdio>
+
+#include "display_hooks.h"
+#include "dsp_state.h"
+#include "ko_ini.h"
+#include "ko_io.h"
+
+using namespace plat;
+
+plat::window_handle main_window = nullptr;
+void* main_instance = nullptr;
+plat::window_handle msgbox_owner = nullptr;
+
+namespace {
+
+constexpr uint32_t FRAME_STYLES = WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr int POSITION_TEXT = 64;
+
+const char* settings_file() { return ko_io_get_ini_path(); }
+
+int32_t at_least(int32_t v, int32_t low) { return v < low ? low : v; }
+int32_t at_most(int32_t v, int32_t high) { return v > high ? high : v; }
+
+void offset(rect& r, int32_t dx, int32_t dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+
+// Keeps a window rectangle on the work area.
+void fit_work_area(rect& r) {
+  rect wa = {};
+  work_area(wa);
+  if (r.left < wa.left) offset(r, wa.left - r.left, 0);
+  else if (r.left > wa.right) offset(r, -r.left, 0);
+  if (r.top < wa.top) offset(r, 0, wa.top - r.top);
+  else if (r.top > wa.bottom) offset(r, 0, -r.top);
+  if (rect_width(r) > rect_width(wa)) r.right = r.left + rect_width(wa);
+  if (rect_height(r) > rect_height(wa)) r.bottom = r.top + rect_height(wa);
+}
+
+rect windowed_rect(int32_t left, int32_t top, int32_t& w, int32_t& h) {
+  int32_t cw = at_least(w, dsp_app->min_width), ch = at_least(h, dsp_app->min_height);
+  ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
+                static_cast<int16_t>(ch - screen_buffer.height), nullptr);
+  w = cw;
+  h = ch;
+  rect r = {0, 0, w, h};
+  if (main_window) {
+    uint32_t style = get_window_style(main_window) | FRAME_STYLES;
+    set_window_style(main_window, style);
+    adjust_window_rect(r, style, get_menu(main_window) != nullptr);
+  } else {
+    adjust_window_rect(r, WS_OVERLAPPEDWINDOW, true);
+  }
+  if (r.left < 0) offset(r, -r.left, 0);
+  if (r.top < 0) offset(r, 0, -r.top);
+  offset(r, left, top);
+  fit_work_area(r);
+  return r;
+}
+
+rect fullscreen_rect(int32_t w, int32_t h) {
+  const KO_MODE& m = video_modes[current_mode];
+  ko_dsp_resize(&screen_buffer, static_cast<int16_t>(at_most(w, m.width) - screen_buffer.width),
+                static_cast<int16_t>(at_most(h, m.height) - screen_buffer.height), nullptr);
+  if (main_window) {
+    uint32_t style = get_window_style(main_window);
+    if (style & FRAME_STYLES) set_window_style(main_window, (style & ~FRAME_STYLES) | WS_BORDER);
+  }
+  return {0, 0, m.width, m.height};
+}
+
+bool parse_position(const char* text, int32_t v[4]) {
+  long a, b, c, d;
+  if (std::sscanf(text, "%ld,%ld,%ld,%ld", &a, &b, &c, &d) != 4) return false;
+  v[0] = static_cast<int32_t>(a);
+  v[1] = static_cast<int32_t>(b);
+  v[2] = static_cast<int32_t>(c);
+  v[3] = static_cast<int32_t>(d);
+  return true;
+}
+
+// Sizing sends moves and sizes to the window procedure, which tracks the
+// client area again; this keeps that from going round in circles.
+bool tracking = false;
+
+const KO_VIDEO_PRESET* preset_with(int16_t flag) {
+  const KO_VIDEO_PRESET* found = nullptr;
+  for (const KO_VIDEO_PRESET* p = dsp_app->presets; p && p->width; ++p)
+    if (p->flags & flag) found = p;
+  return found;
+}
+
+int32_t preset_fullscreen(int16_t flag) {
+  const KO_VIDEO_PRESET* p = preset_with(flag);
+  int16_t mode = p ? ko_dsp_find_mode(p->width, p->height, 8) : KO_NO_MODE;
+  if (mode == KO_NO_MODE) return 1;
+  dsp_fullscreen = 1;
+  ko_dsp_set_mode(mode);
+  if (current_mode >= 0)
+    ko_dsp_resize(&screen_buffer, static_cast<int16_t>(video_modes[current_mode].width - screen_buffer.width),
+                  static_cast<int16_t>(video_modes[current_mode].height - screen_buffer.height), &game_rect);
+  return 1;
+}
+
+}  // namespace
+
+int32_t ko_win_msgbox(const char* text, const char* caption, uint32_t flags) {
+  bool was_fullscreen = dsp_fullscreen && dsp_created;
+  if (was_fullscreen) ko_dsp_toggle_fullscreen();
+  bool was_active = dsp_active != 0;
+  if (was_active) dsp_set_active_flag(0);
+  ko_dsp_input_activate(0);
+  int result = message_box(msgbox_owner, text, caption, flags | MB_SYSTEMMODAL);
+  ko_dsp_input_activate(1);
+  if (was_active) dsp_set_active_flag(1);
+  if (was_fullscreen) ko_dsp_toggle_fullscreen();
+  return result;
+}
+
+int32_t ko_dsp_fatal(const char* text) {
+  ko_win_msgbox(text, dsp_app ? dsp_app->title : nullptr, 0);
+  post_message(main_window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int32_t ko_win_create(KO_APP* app) {
+  main_instance = app->instance;
+  window_class wc = {app->class_name, app->window_proc, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, app->icon_name,
+                     app->menu_name};
+  if (!register_class(wc)) return 0;
+  main_window = create_window(app->class_name, app->title, WS_OVERLAPPEDWINDOW, window_rect.left, window_rect.top,
+                              rect_width(window_rect), rect_height(window_rect));
+  if (!main_window) return 0;
+  set_window_pos(main_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  get_window_rect(main_window, window_rect);
+  get_client_rect(main_window, client_rect);
+  app->window = main_window;
+  if (!msgbox_owner) msgbox_owner = main_window;
+  return 1;
+}
+
+void ko_dsp_load_settings() {
+  char text[POSITION_TEXT];
+  int32_t v[4];
+  if (ko_io_get_string("Display", "Resolution", text, sizeof text, settings_file())) {
+    long w, h;
+    int bpp;
+    if (std::sscanf(text, "%ldx%ldx%d", &w, &h, &bpp) == 3)
+      wanted_mode = {static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int16_t>(bpp)};
+  }
+
+  rect r = {0, 0, dsp_app->base_width, dsp_app->base_height};
+  adjust_window_rect(r, WS_OVERLAPPEDWINDOW, true);
+  int32_t sw = 0, sh = 0;
+  screen_size(sw, sh);
+  int32_t left = dsp_app->window_x >= 0 ? dsp_app->window_x : (sw - rect_width(r)) >> 1;
+  int32_t top = dsp_app->window_y >= 0 ? dsp_app->window_y : (sh - rect_height(r)) >> 1;
+  char fallback[POSITION_TEXT];
+  std::snprintf(fallback, sizeof fallback, "%ld,%ld,%ld,%ld", static_cast<long>(left), static_cast<long>(top),
+                static_cast<long>(dsp_app->base_width), static_cast<long>(dsp_app->base_height));
+
+  if (!ko_io_get_string("Display", "WindowPosition", text, sizeof text, settings_file()))
+    std::snprintf(text, sizeof text, "%s", fallback);
+  dsp_fullscreen = 0;
+  if (parse_position(text, v)) ko_win_set_size(v[0], v[1], v[2], v[3], &window_rect);
+
+  int32_t full = 0;
+  dsp_fullscreen = ko_io_get_int("Display", "Fullscreen", &full, settings_file()) ? full : dsp_app->default_fullscreen;
+
+  if (!ko_io_get_string("Display", "FullPosition", text, sizeof text, settings_file()))
+    std::snprintf(text, sizeof text, "%s", fallback);
+  if (parse_position(text, v)) game_rect = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+}
+
+void ko_dsp_mark_fullscreen() { ko_io_put_int("Display", "Fullscreen", 1, settings_file()); }
+
+void ko_dsp_save_settings() {
+  char text[POSITION_TEXT];
+  ko_io_put_int("Display", "Fullscreen", dsp_fullscreen, settings_file());
+  if (current_mode >= 0) {
+    const KO_MODE& m = video_modes[current_mode];
+    std::snprintf(text, sizeof text, "%dx%dx%d", m.width, m.height, m.bits_per_pixel);
+    ko_io_put_string("Display", "Resolution", text, settings_file());
+  }
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", window_rect.left, window_rect.top, rect_width(client_rect),
+                rect_height(client_rect));
+  ko_io_put_string("Display", "WindowPosition", text, settings_file());
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", game_rect.left, game_rect.top, rect_width(game_rect),
+                rect_height(game_rect));
+  ko_io_put_string("Display", "FullPosition", text, settings_file());
+}
+
+int32_t ko_lang_load(KO_APP* app) {
+  if (!app || !app->multi_language) return 0;
+  int32_t value = 0;
+  if (!ko_io_get_int("Application", "Language", &value, settings_file())) return 0;
+  if (app->language) *app->language = value;
+  return value;
+}
+
+int32_t ko_lang_find(KO_APP* app) {
+  if (!app || !app->languages || !app->language) return -1;
+  for (int32_t i = 0; app->languages[i].menu_text; ++i)
+    if (app->languages[i].id == *app->language) return i;
+  return -1;
+}
+
+void ko_lang_save(KO_APP* app) {
+  if (app && app->multi_language && app->language)
+    ko_io_put_int("Application", "Language", *app->language, settings_file());
+}
+
+void ko_win_set_size(int32_t left, int32_t top, int32_t w, int32_t h, rect* out) {
+  if (dsp_fullscreen && current_mode < 0) return;
+  rect r = dsp_fullscreen ? fullscreen_rect(w, h) : windowed_rect(left, top, w, h);
+  if (out) {
+    *out = r;
+    return;
+  }
+  set_window_pos(main_window, nullptr, r.left, r.top, rect_width(r), rect_height(r), SWP_NOZORDER);
+  draw_menu_bar(main_window);
+  redraw_window(main_window, RDW_INVALIDATE | RDW_FRAME);
+  ko_win_track_client();
+}
+
+void ko_win_track_client() {
+  if (dsp_minimized || !dsp_created || tracking || current_mode < 0) return;
+  tracking = true;
+  if (dsp_fullscreen) {
+    const KO_MODE& m = video_modes[current_mode];
+    set_window_pos(main_window, nullptr, 0, 0, m.width, m.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ko_dsp_redraw();
+  } else {
+    get_window_rect(main_window, window_rect);
+    get_client_rect(main_window, client_rect);
+    int32_t x = 0, y = 0;
+    client_to_screen(main_window, x, y);
+    client_screen_rect = {x, y, x + rect_width(client_rect), y + rect_height(client_rect)};
+    int32_t cw = rect_width(client_rect), ch = rect_height(client_rect);
+    if (cw >= dsp_app->min_width && ch >= dsp_app->min_height)
+      ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
+                    static_cast<int16_t>(ch - screen_buffer.height), nullptr);
+    else
+      ko_win_set_size(window_rect.left, window_rect.top, at_least(cw, dsp_app->min_width),
+                      at_least(ch, dsp_app->min_height), nullptr);
+    ko_dsp_present();
+  }
+  tracking = false;
+}
+
+int32_t ko_dsp_toggle_fullscreen() {
+  dsp_fullscreen = !dsp_fullscreen;
+  if (dsp_fullscreen) {
+    ko_dsp_set_mode(fullscreen_mode);
+  } else {
+    ko_dsp_set_mode(window_mode);
+    if (dsp_active && dsp_ready && dsp_eight_bit && ko_dsp_backend.set_palette) {
+      ko_dsp_backend.set_palette(display_palette);
+      ko_dsp_redraw();
+    }
+  }
+  ko_dsp_present();
+  return dsp_fullscreen ? 0 : 1;
+}
+
+int32_t ko_dsp_lowres_fullscreen() { return preset_fullscreen(KO_PRESET_LOWRES); }
+int32_t ko_dsp_hires_fullscreen() { return preset_fullscreen(KO_PRESET_HIGHRES); }

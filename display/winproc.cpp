@@ -1,0 +1,191 @@
+// The display's window procedure, last in the main window's chain, and the
+// Display menu's commands.
+#include "dsp_state.h"
+
+using namespace plat;
+
+namespace {
+
+void post_click() { post_message(main_window, WM_LBUTTONDOWN, 0, 0); }
+
+// The 256-colour option: the same size at 8 bits, or back at the desktop's depth.
+void toggle_eight_bit() {
+  dsp_eight_bit = !dsp_eight_bit;
+  if (current_mode < 0) return;
+  int16_t depth = dsp_eight_bit ? 8 : desktop_mode >= 0 ? video_modes[desktop_mode].bits_per_pixel : 0;
+  int16_t mode = ko_dsp_find_mode(video_modes[current_mode].width, video_modes[current_mode].height, depth);
+  if (mode == KO_NO_MODE) {
+    dsp_eight_bit = !dsp_eight_bit;
+    ko_win_msgbox("This resolution isn't supported!", nullptr, 0);
+    return;
+  }
+  ko_dsp_set_mode(mode);
+}
+
+void default_size() {
+  if (!dsp_fullscreen) {
+    ko_win_set_size(window_rect.left, window_rect.top, dsp_app->base_width, dsp_app->base_height, nullptr);
+  } else {
+    ko_dsp_resize(&screen_buffer, static_cast<int16_t>(dsp_app->base_width - screen_buffer.width),
+                  static_cast<int16_t>(dsp_app->base_height - screen_buffer.height), &game_rect);
+  }
+}
+
+void choose_preset(int32_t i) {
+  if (i < 0 || i >= dsp_preset_items || current_mode < 0) return;
+  const KO_VIDEO_PRESET& p = dsp_app->presets[i];
+  int16_t mode = ko_dsp_find_mode(p.width, p.height, dsp_eight_bit ? 8 : video_modes[current_mode].bits_per_pixel);
+  if (mode != KO_NO_MODE) ko_dsp_set_mode(mode);
+}
+
+void choose_language(int32_t i) {
+  if (!dsp_app->multi_language || i < 0 || i >= dsp_language_items || !dsp_app->language) return;
+  int32_t id = dsp_app->languages[i].id;
+  if (id == *dsp_app->language) return;
+  *dsp_app->language = id;
+  ko_dsp_load_menu(dsp_app);
+}
+
+// The menu bar in full screen: at 640 x 480 or more the desktop's drawing
+// takes over for the menu; a smaller mode first switches to the desktop's
+// size and comes back here once more in that mode.
+void enter_menu_fullscreen(wparam wp, lparam lp) {
+  const KO_MODE& m = video_modes[current_mode];
+  if (m.width >= 640 && m.height >= 480) {
+    dd_flip_to_gdi_surface(dsp_device);
+    draw_menu_bar(main_window);
+    if (dsp_menu_switched) {
+      ko_dsp_blit_to_primary();
+      dsp_menu_switched = 0;
+    }
+    return;
+  }
+  if (desktop_mode < 0) return;
+  const KO_MODE& d = video_modes[desktop_mode];
+  int16_t mode = ko_dsp_find_mode(d.width, d.height, dsp_eight_bit ? 8 : m.bits_per_pixel);
+  ko_dsp_set_mode(mode == KO_NO_MODE ? desktop_mode : mode);
+  dsp_menu_switched = 1;
+  post_message(main_window, WM_ENTERMENULOOP, wp, lp);
+}
+
+}  // namespace
+
+void ko_dsp_command(uint32_t id) {
+  switch (id) {
+    case 50001: ko_dsp_lowres_fullscreen(); break;
+    case 50002: ko_dsp_hires_fullscreen(); break;
+    case 50003: post_message(main_window, WM_SYSKEYUP, VK_RETURN, 0); break;
+    case 50004: toggle_eight_bit(); break;
+    case 50005: default_size(); break;
+    case 50007: ko_win_msgbox("3D hardware acceleration is not operational yet", "Notice", 0); return;
+    default:
+      if (id >= 50100 && id < 50200) choose_preset(static_cast<int32_t>(id - 50100));
+      else if (id >= 50201 && id < 50300 && static_cast<int32_t>(id - 50201) < mode_count)
+        ko_dsp_set_mode(static_cast<int16_t>(id - 50201));
+      else if (id >= 50300 && id < 50400) choose_language(static_cast<int32_t>(id - 50300));
+      break;
+  }
+  post_click();
+}
+
+lresult ko_dsp_wndproc(window_handle window, uint32_t message, wparam wp, lparam lp) {
+  switch (message) {
+    case WM_DESTROY:
+      post_quit(0);
+      break;
+    case WM_MOVE:
+    case WM_SIZE:
+      if (!dsp_active) ko_win_track_client();
+      break;
+    case WM_ACTIVATE:
+      dsp_set_active_flag(wp != 0 ? 1 : 0);
+      set_priority_class(wp ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
+      if (wp && dsp_ready) {
+        if (dsp_eight_bit && ko_dsp_backend.set_palette) ko_dsp_backend.set_palette(display_palette);
+        ko_dsp_redraw();
+      }
+      break;
+    case WM_PAINT:
+      begin_paint(window);
+      if (dsp_ready && !dsp_fullscreen && splash_window) ko_dsp_present();
+      end_paint(window);
+      break;
+    case WM_DISPLAYCHANGE:
+      if (dsp_ready && current_mode >= 0) {
+        int32_t w = low_word(static_cast<uintptr_t>(lp)), h = high_word(static_cast<uintptr_t>(lp));
+        const KO_MODE& m = video_modes[current_mode];
+        if (w != m.width || h != m.height || static_cast<int32_t>(wp) != m.bits_per_pixel) {
+          int16_t mode = ko_dsp_find_mode(w, h, static_cast<int16_t>(wp));
+          if (mode != KO_NO_MODE) ko_dsp_set_mode(mode);
+        }
+      }
+      break;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+      if (dsp_active && dsp_ready && (dsp_fullscreen || splash_window)) return 0;
+      break;
+    case WM_KEYDOWN:
+      if (wp >= '1' && wp <= '4' && dsp_fullscreen) {
+        static const int16_t step[4][2] = {{-12, 0}, {12, 0}, {0, -12}, {0, 12}};
+        ko_dsp_resize(&screen_buffer, step[wp - '1'][0], step[wp - '1'][1], &game_rect);
+      } else if (wp == VK_F4) {
+        post_message(main_window, WM_SYSKEYUP, VK_RETURN, 0);
+        post_click();
+      } else if (wp == VK_F9) {
+        ko_dsp_snapshot();
+      }
+      break;
+    case WM_SYSKEYUP:
+      if (wp == VK_RETURN) {
+        ko_dsp_toggle_fullscreen();
+        post_click();
+      } else if (wp == VK_TAB && dsp_fullscreen) {
+        post_message(main_window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ko_dsp_toggle_fullscreen();
+        post_click();
+      }
+      break;
+    case WM_COMMAND:
+      ko_dsp_command(static_cast<uint32_t>(wp));
+      break;
+    case WM_SYSCOMMAND:
+      switch (wp & 0xFFF0) {
+        case SC_MINIMIZE:
+          dsp_set_active_flag(0);
+          dsp_minimized = 1;
+          break;
+        case SC_MAXIMIZE:
+          ko_dsp_lowres_fullscreen();
+          post_click();
+          return 0;
+        case SC_RESTORE:
+          dsp_set_active_flag(1);
+          dsp_minimized = 0;
+          if (dsp_ready) ko_dsp_redraw();
+          break;
+        case SC_SCREENSAVE:
+        case SC_MONITORPOWER:
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      if (dsp_fullscreen && dsp_ready) ko_dsp_redraw();
+      dsp_set_active_flag(1);
+      break;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+      dsp_set_active_flag(0);
+      if (message == WM_ENTERMENULOOP && dsp_fullscreen && current_mode >= 0) enter_menu_fullscreen(wp, lp);
+      break;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      if (dsp_dd_palette && (message == WM_QUERYNEWPALETTE || reinterpret_cast<window_handle>(wp) != window))
+        dd_surface_set_palette(dsp_primary, dsp_dd_palette);
+      break;
+    default:
+      break;
+  }
+  return def_window_proc(window, message, wp, lp);
+}

@@ -1,0 +1,8 @@
+// Resets of the headless backend's parts, called by headless::reset().
+#pragma once
+
+namespace plat::headless {
+void reset_process();
+void reset_boxes();
+void reset_backend();
+}  // namespace plat::headless

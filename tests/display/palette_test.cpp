@@ -1,0 +1,103 @@
+// Palettes: loading from the end of a file, applying, and fading.
+#include <vector>
+
+#include "dsp_env.h"
+#include "ko_mem.h"
+
+namespace {
+
+KO_PALETTE make_palette(uint8_t r, uint8_t g, uint8_t b) {
+  KO_PALETTE p;
+  for (auto& e : p.rgb) {
+    e[0] = r;
+    e[1] = g;
+    e[2] = b;
+  }
+  return p;
+}
+
+TEST(Fade, AlreadyAtTheColourReturnsZero) {
+  KO_PALETTE p = make_palette(0, 0, 0);
+  const uint8_t black[3] = {0, 0, 0};
+  EXPECT_EQ(ko_pal_fade_step(&p, 0, 255, black, 10), 0);
+  EXPECT_EQ(p.rgb[5][0], 0);
+}
+
+TEST(Fade, StepsTowardTheColourAndCountsDifferingEntries) {
+  KO_PALETTE p = make_palette(0, 0, 0);
+  p.rgb[10][0] = 5;    // reaches the target in one step
+  p.rgb[11][1] = 25;   // 15, 5, 0
+  p.rgb[12][2] = 250;  // from below toward 255 without wrapping
+  const uint8_t target[3] = {0, 0, 0};
+  uint8_t up[3] = {0, 0, 255};
+  EXPECT_EQ(ko_pal_fade_step(&p, 10, 2, target, 10), 2);
+  EXPECT_EQ(p.rgb[10][0], 0);
+  EXPECT_EQ(p.rgb[11][1], 15);
+  EXPECT_EQ(ko_pal_fade_step(&p, 10, 2, target, 10), 1);
+  EXPECT_EQ(p.rgb[11][1], 5);
+  EXPECT_EQ(ko_pal_fade_step(&p, 10, 2, target, 10), 1);
+  EXPECT_EQ(p.rgb[11][1], 0);
+  EXPECT_EQ(ko_pal_fade_step(&p, 10, 2, target, 10), 0);
+
+  KO_PALETTE q = make_palette(0, 0, 250);
+  EXPECT_EQ(ko_pal_fade_step(&q, 0, 1, up, 10), 1);
+  EXPECT_EQ(q.rgb[0][2], 255);
+  KO_PALETTE r = make_palette(200, 200, 200);
+  EXPECT_EQ(ko_pal_fade_step(&r, 0, 1, target, 250), 1);
+  EXPECT_EQ(r.rgb[0][0], 0);
+  // Entries outside the range are untouched; a range past 255 stops there.
+  EXPECT_EQ(r.rgb[1][0], 200);
+  EXPECT_EQ(ko_pal_fade_step(&r, 250, 20, target, 250), 6);
+}
+
+TEST(Palette, LoadsTheLastBytesOfAFileAndRefusesShortOnes) {
+  dsp_env env;
+  std::string file(900, '\x01');
+  file[900 - 769] = 12;
+  for (int i = 0; i < 768; ++i) file[900 - 768 + i] = static_cast<char>(i % 251);
+  temp_dir::write("PAL.PCX", file);
+  temp_dir::write("SHORT.PCX", std::string(767, '\x02'));
+  KO_PALETTE* p = ko_pal_load_pcx("PAL.PCX");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->rgb[0][0], 0);
+  EXPECT_EQ(p->rgb[100][1], 301 % 251);
+  EXPECT_EQ(p->rgb[255][2], 767 % 251);
+  ko_pal_free(p);
+  EXPECT_EQ(ko_pal_load_pcx("SHORT.PCX"), nullptr);
+  EXPECT_EQ(ko_pal_load_pcx("MISSING.PCX"), nullptr);
+  ko_pal_free(nullptr);
+}
+
+TEST(Palette, SetAppliesThroughTheBackEndAndShowsAtTheNextCopy) {
+  dsp_env env;
+  ASSERT_TRUE(env.init_and_start());
+  KO_PALETTE p = make_palette(0, 0, 0);
+  p.rgb[7][0] = 0x12;
+  p.rgb[7][1] = 0x34;
+  p.rgb[7][2] = 0x56;
+  ko_pal_set(&p);
+  EXPECT_EQ(palette_set, 1);
+  EXPECT_EQ(display_palette[21], 0x12);
+  EXPECT_EQ(rgb32[7], 0x123456u);
+  std::memset(screen_buffer.pixels, 7, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+  ko_dsp_show_image(&screen_buffer, 0);
+  ko_dsp_present();
+  ASSERT_FALSE(plat::headless::frames().empty());
+  EXPECT_EQ(plat::headless::frames().back().rgb(10, 10), 0x123456u);
+}
+
+TEST(Palette, EightBitPaletteChangesAtOnce) {
+  dsp_env env;
+  dsp_env::settings("[Display]\nFullscreen=1\nResolution=640x480x8\n");
+  ASSERT_TRUE(env.init_and_start());
+  KO_PALETTE p = make_palette(0, 0, 0);
+  p.rgb[0][0] = 200;
+  uint64_t before = plat::headless::frame_count();
+  ko_pal_set(&p);
+  EXPECT_GT(plat::headless::frame_count(), before);
+  const auto& f = plat::headless::frames().back();
+  EXPECT_TRUE(f.has_palette);
+  EXPECT_EQ(f.palette[0].red, 200);
+}
+
+}  // namespace
