@@ -232,8 +232,6 @@ void backend_show(const shown_picture& p) {
   ++frames_total;
 }
 
-void backend_hide_display(window_handle) {}
-
 }  // namespace detail
 
 // ---------------------------------------------------------------- test controls
