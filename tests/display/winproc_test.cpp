@@ -80,6 +80,10 @@ TEST(WindowProc, ActivationMinimiseRestoreAndClick) {
   EXPECT_EQ(headless::priority_class(), HIGH_PRIORITY_CLASS);
   send(WM_ACTIVATE, WA_INACTIVE);
   EXPECT_EQ(env.active, 0);
+  send(WM_ACTIVATE, WA_CLICKACTIVE);
+  EXPECT_EQ(env.active, WA_CLICKACTIVE);
+  send(WM_ACTIVATE, WA_INACTIVE | 0x10000);  // deactivated while minimised
+  EXPECT_EQ(env.active, 0);
   EXPECT_EQ(headless::priority_class(), NORMAL_PRIORITY_CLASS);
   send(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_EQ(dsp_minimized, 1);
