@@ -26,7 +26,11 @@ $(BUILD)/release/CMakeCache.txt:
 build: deps $(BUILD)/release/CMakeCache.txt
 	cmake --build $(BUILD)/release -j $(JOBS)
 
-run: build
+# Installation data: mkdata writes the tree the game runs in.
+data: build
+	$(BUILD)/release/tools/mkdata/mkdata $(BUILD)/release/data
+
+run: data
 	@if [ -x $(BUILD)/release/app/pinball ]; then \
 	  cd $(BUILD)/release/data && ../app/pinball; \
 	else \

@@ -1,9 +1,11 @@
 #include "objects.h"
 
+#include <algorithm>
 #include <cstddef>
 
 
 #include "engine_error.h"
+#include "raster.h"
 #include "transp.h"
 #include "view.h"
 #include "world.h"
@@ -163,11 +165,12 @@ void draw_sprite_at(int32_t sprite, double x, double y, uint8_t light_a, uint8_t
   o.draw_mode = draw_mode;
   o.height = static_cast<int16_t>(height);
   o.width = static_cast<int16_t>(width);
-  // The sprite drawer of the rasterisers draws object 999 here from the camera
-  // (0, 0, 100), clipped to columns -1500..1500 and heights -100..100, with
-  // light row light_a * 16 + light_b of the light table.
-  (void)light_a;
-  (void)light_b;
+  // Drawn from the camera (0, 0, 100), clipped to columns -1500..1500 and
+  // heights -100..100, with light row light_a * 16 + light_b of the light table.
+  const uint8_t* light = transp_tables[LIGHT_TABLE];
+  // Lights above 15 would index past the table's 256 rows.
+  if (light) light += (std::min<int>(light_a, 15) * 16 + std::min<int>(light_b, 15)) * 256;
+  draw_object(SCREEN_SPRITE_OBJECT, 0.0, 0.0, 100.0, -1500.0, 1500.0, 100.0, -100.0, light);
 }
 
 void init_sprite_font() {

@@ -1,0 +1,15 @@
+// Flippers: animated objects with one outline per animation frame. A press
+// makes them rise a frame per tick to the top frame; released they fall back.
+#pragma once
+
+#include <cstdint>
+
+#include "table.h"
+
+extern int16_t flipper_sound_armed;
+extern uint32_t flipper_guard_tick;
+
+int flipper_press(flipper_rec* f);
+void flipper_animate(flipper_rec* f);
+int flipper_collide(flipper_rec* f, ball_body* b, int ball);
+int flippers_collide(ball_body* b, int ball);

@@ -1,0 +1,84 @@
+#include "game_hooks.h"
+
+#include <deque>
+
+namespace {
+
+std::vector<std::string> hook_log;
+int attract = 0;
+
+// A recorded sound remembers its path so that the record can name it.
+struct recorded_sound {
+  std::string path;
+};
+std::deque<recorded_sound> recorded_sounds;
+
+KO_SOUND* default_sound_create(const char* path) {
+  hook_log.push_back(std::string("sound_create ") + path);
+  recorded_sounds.push_back({path});
+  return reinterpret_cast<KO_SOUND*>(&recorded_sounds.back());
+}
+const char* recorded_name(KO_SOUND* sound) {
+  return reinterpret_cast<recorded_sound*>(sound)->path.c_str();
+}
+void default_sound_destroy(KO_SOUND* sound) {
+  hook_log.push_back(std::string("sound_destroy ") + recorded_name(sound));
+}
+void default_sound_play(KO_SOUND* sound) {
+  hook_log.push_back(std::string("sound_play ") + recorded_name(sound));
+}
+int default_msgbox(const char* text, const char* caption, uint32_t) {
+  hook_log.push_back(std::string("msgbox ") + (caption ? caption : "") + "|" + text);
+  return 1;
+}
+void default_rect_register(int16_t x, int16_t y, int16_t w, int16_t h) {
+  hook_log.push_back("rect_register " + std::to_string(x) + "," + std::to_string(y) + "," +
+                     std::to_string(w) + "," + std::to_string(h));
+}
+void default_music_stop() { hook_log.push_back("music_stop"); }
+void default_music_play(const char* song) { hook_log.push_back(std::string("music_play ") + song); }
+void default_bindings_set() { hook_log.push_back("bindings_set"); }
+void default_credits_load() { hook_log.push_back("credits_load"); }
+void default_credits_free() { hook_log.push_back("credits_free"); }
+int default_attract_active() { return attract; }
+
+constexpr game_hooks defaults = {
+    default_sound_create, default_sound_destroy, default_sound_play,   default_msgbox,
+    default_rect_register, default_music_stop,   default_music_play,   default_bindings_set,
+    default_credits_load,  default_credits_free, default_attract_active,
+};
+
+game_hooks current = defaults;
+
+template <typename F>
+void take(F& slot, F given, F fallback) {
+  slot = given ? given : fallback;
+}
+
+}  // namespace
+
+void game_set_hooks(const game_hooks& h) {
+  take(current.sound_create, h.sound_create, defaults.sound_create);
+  take(current.sound_destroy, h.sound_destroy, defaults.sound_destroy);
+  take(current.sound_play, h.sound_play, defaults.sound_play);
+  take(current.msgbox, h.msgbox, defaults.msgbox);
+  take(current.rect_register, h.rect_register, defaults.rect_register);
+  take(current.music_stop, h.music_stop, defaults.music_stop);
+  take(current.music_play, h.music_play, defaults.music_play);
+  take(current.bindings_set, h.bindings_set, defaults.bindings_set);
+  take(current.credits_load, h.credits_load, defaults.credits_load);
+  take(current.credits_free, h.credits_free, defaults.credits_free);
+  take(current.attract_active, h.attract_active, defaults.attract_active);
+}
+
+const game_hooks& game_hook() { return current; }
+
+std::vector<std::string>& game_hook_log() { return hook_log; }
+
+void game_hooks_reset() {
+  hook_log.clear();
+  attract = 0;
+  current = defaults;
+}
+
+void game_hooks_set_attract(int active) { attract = active; }

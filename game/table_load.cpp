@@ -1,0 +1,329 @@
+// Loading and releasing a table: the engine's level, the level file's
+// table-wide keys, lights, delays and trigger lists, the elements and the
+// ten balls.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+#include "engine_error.h"
+#include "game_rules.h"
+#include "ko_ini.h"
+#include "level.h"
+#include "map.h"
+#include "objects.h"
+#include "plat.h"
+#include "table.h"
+#include "table_read.h"
+#include "transp.h"
+#include "render.h"
+#include "view.h"
+#include "world.h"
+
+namespace {
+
+constexpr uint32_t PLUNGER_LOCK_MS = 500;
+constexpr int16_t BALL_SPRITE = 1;
+constexpr double BALL_PARKED = 10000.0;
+constexpr float FLIPPER_KICK = -4.4f;
+constexpr int FLIPPER_KICK_FRAMES = 6;
+
+bool view_rects_registered = false;
+
+// Records are emptied for a new table, except the floats that level keys
+// fill: a key missing from the new file keeps the value the slot held.
+template <typename R, typename... F>
+void clear_keeping(R& r, F R::*... fields) {
+  auto kept = std::make_tuple((r.*fields)...);
+  r = R{};
+  std::tie((r.*fields)...) = kept;
+}
+
+void records_clear() {
+  for (drophole_rec& r : dropholes)
+    clear_keeping(r, &drophole_rec::Radius, &drophole_rec::Dx, &drophole_rec::Dy);
+  for (pop_rec& r : pops) clear_keeping(r, &pop_rec::Radius, &pop_rec::Strength);
+  for (rail_rec& r : rails) r = rail_rec{};
+  for (bumper_rec& r : bumpers) clear_keeping(r, &bumper_rec::Dx, &bumper_rec::Dy);
+  for (barrier_rec& r : barriers) r = barrier_rec{};
+  for (spinner_rec& r : spinners) r = spinner_rec{};
+  for (target_rec& r : targets) clear_keeping(r, &target_rec::Dx, &target_rec::Dy);
+  for (flipper_rec& r : right_flippers) r = flipper_rec{};
+  for (flipper_rec& r : left_flippers) r = flipper_rec{};
+  for (teleporter_rec& r : teleporters) r = teleporter_rec{};
+  for (anim_rec& r : anims) r = anim_rec{};
+  for (light_rec& r : lights) r = light_rec{};
+  for (delay_rec& r : delays) r = delay_rec{};
+  multiball_triggers = trigger_set{};
+  extraball_triggers = trigger_set{};
+  drophole_count = pop_count = rail_count = bumper_count = barrier_count = spinner_count = 0;
+  target_count = right_flipper_count = left_flipper_count = teleporter_count = 0;
+  anim_count = light_count = delay_count = 0;
+}
+
+void read_borders() {
+  Table_x_min = level_int("Borders", "Table_x_min");
+  Table_x_max = level_int("Borders", "Table_x_max");
+  Table_z_min = level_int("Borders", "Table_z_min");
+  Table_z_max = level_int("Borders", "Table_z_max");
+}
+
+void read_sounds_and_texts() {
+  LoseSnd = level_sound("Level", "LoseSnd");
+  TiltSnd = level_sound("Level", "TiltSnd");
+  LaunchSnd = level_sound("Level", "LaunchSnd");
+  ball_hit_snd = game_hook().sound_create("snd\\ball_hit.wav");
+  level_text("Level", "LoseLCD", LoseLCD, LCD_SIZE);
+  level_text("Level", "TiltLCD", TiltLCD, LCD_SIZE);
+  level_text("Level", "GameOverLCD", GameOverLCD, LCD_SIZE);
+  level_text("Level", "StartLCD", StartLCD, LCD_SIZE);
+}
+
+// The tile of the light's cell; -1 when TileStart lies outside the world,
+// and the light then changes no tile.
+int16_t light_display_tile(int32_t cell) {
+  if (!world || cell < 0 || cell >= world_rows * world_columns) return -1;
+  return world[cell].tile;
+}
+
+void read_light(light_rec& l, const char* section) {
+  l.TileStart = level_int(section, "TileStart");
+  l.TileOn = level_int(section, "TileOn");
+  l.NoStates = level_int(section, "NoStates");
+  l.NoTriggers = level_triggers(section, l.trigger, MAX_TRIGGERS);
+  char type[LCD_SIZE];
+  level_text(section, "StateType", type, sizeof type);
+  if (std::strcmp(type, "CYCLE") == 0) {
+    l.state_type = STATE_CYCLE;
+  } else if (std::strcmp(type, "PINGPONG") == 0) {
+    l.state_type = STATE_PINGPONG_LIGHT;
+  } else {
+    level_box("Unknown Light state type", "Level design error");
+  }
+  l.display_tile = light_display_tile(l.TileStart);
+  l.state = 0;
+  l.direction = 1;
+}
+
+int32_t limited(int32_t n, int32_t limit) { return n < 0 ? 0 : n > limit ? limit : n; }
+
+void read_lights() {
+  light_count = limited(level_int("Lights", "NoLights"), MAX_LIGHTS);
+  for (int i = 0; i < light_count; ++i) {
+    char section[24];
+    std::snprintf(section, sizeof section, "Light_%02d", i + 1);
+    read_light(lights[i], section);
+  }
+}
+
+void read_delays() {
+  delay_count = limited(level_int("Delays", "NoDelays"), MAX_DELAYS);
+  for (int i = 0; i < delay_count; ++i) {
+    char section[24];
+    std::snprintf(section, sizeof section, "Delay_%02d", i + 1);
+    delay_rec& d = delays[i];
+    d.Count = level_int(section, "Count");
+    d.Msg = level_int(section, "Msg");
+    d.NoTriggers = level_triggers(section, d.trigger, MAX_TRIGGERS);
+    d.hits = 0;
+  }
+}
+
+void hide_teleporters() {
+  for (int i = 0; i < teleporter_count; ++i) {
+    move_object(static_cast<int16_t>(teleporters[i].entry_object), 0.0, -100.0, 0.0);
+    if (teleporters[i].exit_object > 0)
+      move_object(static_cast<int16_t>(teleporters[i].exit_object), 0.0, -100.0, 0.0);
+  }
+}
+
+void set_kick_speeds(flipper_rec* side, int count) {
+  for (int i = 0; i < count; ++i)
+    for (int f = 0; f < MAX_FRAMES; ++f) side[i].kick_speed[f] = f < FLIPPER_KICK_FRAMES ? FLIPPER_KICK : 0.0f;
+}
+
+void make_balls() {
+  float radius = balls[0].body.radius;
+  level_float("Ball", "Radius", &radius);
+  for (ball_slot& slot : balls) {
+    slot = ball_slot{};
+    slot.body.radius = radius;
+    slot.object = create_object(BALL_SPRITE, BALL_PARKED, BALL_PARKED, BALL_PARKED);
+  }
+  ball_roll_animation = static_cast<int16_t>(find_sprite_animation("anim_ball"));
+}
+
+void register_view_rects() {
+  if (view_rects_registered) return;
+  view_rects_registered = true;
+  game_hook().rect_register(64, 2, 256, 16);
+  game_hook().rect_register(3, 25, 68, 10);
+}
+
+void release_sound(KO_SOUND*& sound) {
+  if (!sound) return;
+  game_hook().sound_destroy(sound);
+  sound = nullptr;
+}
+
+template <typename R>
+void release_sounds(R* records, int32_t& count) {
+  for (int i = 0; i < count; ++i) release_sound(records[i].sound);
+  count = 0;
+}
+
+void release_targets() {
+  for (int i = 0; i < target_count; ++i)
+    for (KO_SOUND*& s : targets[i].sound) release_sound(s);
+  target_count = 0;
+}
+
+// The engine side of a table: level, transparency tables and renderer.
+bool engine_table_load(int16_t view_max_x_size, int16_t view_max_y_size) {
+  level_text("Level", "Level_def", level_def, NAME_SIZE);
+  level_text("Level", "Level_map", level_map, NAME_SIZE);
+  if (Load_Level(level_def, level_map, 1) != 0) {
+    engine_error("Error opening the level file : %s", level_def);
+    return false;
+  }
+  level_text("Level", "Music", level_music, NAME_SIZE);
+  load_transparency_tables("data\\transp.tab");
+  set_view_size(view_max_y_size, view_max_x_size);
+  init_3d_engine();
+  table_cam = {150.0, 100.0, 430.0};
+  fog_step = 1.0;
+  shade_cells = 1;
+  shade_sprites = 1;
+  fog_rows = 50;
+  horizon_shift = -50;
+  return true;
+}
+
+}  // namespace
+
+void table_load(const char* level_name, int16_t view_max_x_size, int16_t view_max_y_size) {
+  if (table_loaded) table_unload();
+  std::snprintf(level_file, sizeof level_file, "%s", level_name);
+  // A table whose engine level cannot be loaded is refused.
+  if (!engine_table_load(view_max_x_size, view_max_y_size)) return;
+  read_borders();
+  records_clear();
+  read_sounds_and_texts();
+  read_lights();
+  multiball_triggers.NoTriggers = level_triggers("Multiball", multiball_triggers.trigger, MAX_TRIGGERS);
+  extraball_triggers.NoTriggers = level_triggers("Extraball", extraball_triggers.trigger, MAX_TRIGGERS);
+  read_delays();
+  table_build_elements();
+  hide_teleporters();
+  set_kick_speeds(right_flippers, right_flipper_count);
+  set_kick_speeds(left_flippers, left_flipper_count);
+  register_view_rects();
+  game_hook().bindings_set();
+  make_balls();
+  table_loaded = true;
+  if (!game_hook().attract_active()) {
+    game_hook().music_stop();
+    game_hook().music_play(level_music);
+    game_new();
+  }
+  plunger_locked = 1;
+  plunger_lock_end = plat::tick_ms() + PLUNGER_LOCK_MS;
+  shown_score = 0;
+  score = 0;
+  game_hook().credits_load();
+}
+
+void table_unload() {
+  if (!table_loaded) return;
+  table_loaded = false;
+  release_sound(ball_hit_snd);
+  release_sound(TiltSnd);
+  release_sound(LoseSnd);
+  release_sound(LaunchSnd);
+  release_sounds(pops, pop_count);
+  release_sounds(dropholes, drophole_count);
+  rail_count = 0;
+  release_sounds(barriers, barrier_count);
+  release_sounds(bumpers, bumper_count);
+  release_sounds(right_flippers, right_flipper_count);
+  release_sounds(left_flippers, left_flipper_count);
+  release_targets();
+  light_count = 0;
+  release_sounds(teleporters, teleporter_count);
+  release_sounds(spinners, spinner_count);
+  game_hook().credits_free();
+  deinit_3d_engine();
+  free_transparency_tables();
+  free_level();
+}
+
+void obj_point_to_world(int object, float* x, float* z) {
+  const map_object& o = objects[object];
+  double w = o.width, h = o.height;
+  // Without a bitmap of its own size the object's pixels are world units.
+  if (o.bitmap >= 0 && o.bitmap < sprite_bitmap_count && sprite_bitmaps[o.bitmap].width > 0 &&
+      sprite_bitmaps[o.bitmap].height > 0) {
+    w = sprite_bitmaps[o.bitmap].width;
+    h = sprite_bitmaps[o.bitmap].height;
+  }
+  *x = static_cast<float>(o.x - o.width / 2.0 + *x * o.width / w);
+  *z = static_cast<float>(o.z - o.height + *z * o.height / h);
+}
+
+namespace {
+
+// Splits a list of comma-separated integers; numbers missing read 0.
+int split_ints(const char* text, int32_t* out, int limit) {
+  int n = 0;
+  const char* p = text;
+  while (n < limit) {
+    out[n++] = std::atoi(p);
+    p = std::strchr(p, ',');
+    if (!p) break;
+    ++p;
+  }
+  for (int k = n; k < limit; ++k) out[k] = 0;
+  return n;
+}
+
+}  // namespace
+
+void parse_short4(const char* text, int16_t out[4]) {
+  int32_t v[4];
+  split_ints(text, v, 4);
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<int16_t>(v[k]);
+}
+
+void line_def_read(const char* section, int object, line_def* out, int index, const char* file,
+                   const char* key) {
+  char line_key[24];
+  if (!key) {
+    std::snprintf(line_key, sizeof line_key, "Line_%02d", index);
+    key = line_key;
+  }
+  char value[80] = "";
+  ko_io_get_string(section, key, value, sizeof value, file);
+  constexpr int MAX_NUMBERS = 1 + 2 * (LINE_MAX_SEGMENTS + 1);
+  int32_t v[MAX_NUMBERS];
+  split_ints(value, v, MAX_NUMBERS);
+  uint16_t segments = static_cast<uint16_t>(v[0] - 1);
+  if (segments < 1 || segments > LINE_MAX_SEGMENTS) {
+    char text[160];
+    std::snprintf(text, sizeof text, "wrong # of endpoints in Line: %s %s  count:%d", section, key,
+                  segments);
+    level_box(text, "Level design error");
+    if (segments == 0) level_box("Warning, not enough endpoints", "Warning");
+  }
+  out->count = 0;
+  if (v[0] < 2) return;
+  out->count = segments > LINE_MAX_SEGMENTS ? LINE_MAX_SEGMENTS : segments;
+  for (int j = 0; j < out->count; ++j) {
+    line_seg& s = out->seg[j];
+    s.x1 = static_cast<float>(v[1 + 2 * j]);
+    s.z1 = static_cast<float>(v[2 + 2 * j]);
+    s.x2 = static_cast<float>(v[3 + 2 * j]);
+    s.z2 = static_cast<float>(v[4 + 2 * j]);
+    obj_point_to_world(object, &s.x1, &s.z1);
+    obj_point_to_world(object, &s.x2, &s.z2);
+  }
+}

@@ -1,0 +1,97 @@
+// A scratch directory with the core modules started, fixtures written through
+// the asset writers, and the engine's level released afterwards. Tests that
+// end the process run as death tests; the exit hook prints every box shown,
+// so the parent can match the message.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "background.h"
+#include "bytes.h"
+#include "def_text.h"
+#include "engine_error.h"
+#include "engine_hooks.h"
+#include "engine_pcx.h"
+#include "headless.h"
+#include "ko_error.h"
+#include "ko_io.h"
+#include "ko_list.h"
+#include "ko_mem.h"
+#include "map.h"
+#include "map_file.h"
+#include "plat.h"
+#include "temp_dir.h"
+#include "transp.h"
+#include "transp_tab.h"
+#include "world.h"
+
+inline void print_boxes_and_exit(int code) {
+  for (const auto& box : plat::headless::boxes()) std::fprintf(stderr, "[box] %s\n", box.text.c_str());
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+class engine_test : public testing::Test {
+ protected:
+  void SetUp() override {
+    ko_error_init(&error_setup_);
+    ko_list_init(&list_setup_);
+    ko_mem_init(&mem_setup_);
+    ko_io_init(&io_setup_);
+    plat::headless::reset_boxes();
+    plat::headless::debug_lines().clear();
+    plat::headless::set_exit_hook(print_boxes_and_exit);
+    engine_reset_close_requests();
+    reset_world_settings();
+  }
+  void TearDown() override {
+    if (tiles) free_level();
+    if (transp_count) free_transparency_tables();
+    ko_io_deinit();
+    ko_mem_deinit();
+    ko_list_deinit();
+    ko_error_deinit();
+    plat::headless::set_exit_hook(nullptr);
+  }
+
+  // Box texts shown so far.
+  static std::vector<std::string> box_texts() {
+    std::vector<std::string> out;
+    for (const auto& box : plat::headless::boxes()) out.push_back(box.text);
+    return out;
+  }
+
+  static void write(const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(assets::write_file(name, bytes)) << name;
+  }
+
+  // A picture of one colour, or of the given pixels.
+  static void write_picture(const std::string& name, int32_t width, int32_t height, uint8_t colour) {
+    assets::engine_pcx_picture p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(size_t(width) * height, colour);
+    write(name, assets::engine_pcx_bytes(p));
+  }
+
+  // Atlas settings first, as a definition file must give them.
+  static assets::def_text atlas_header() {
+    assets::def_text d;
+    d.setting('d', 32).setting('e', 32).setting('f', 256);
+    return d;
+  }
+
+  temp_dir dir_;
+
+ private:
+  KO_ERROR_SETUP error_setup_{0};
+  KO_LIST_SETUP list_setup_{0};
+  KO_MEM_SETUP mem_setup_{0};
+  KO_IO_SETUP io_setup_{0, nullptr, nullptr};
+};

@@ -1,0 +1,38 @@
+// An engine world held by the test instead of a loaded level: object,
+// sprite and tile tables in test memory and a world of no cells, so objects
+// can be made and moved without a level file. The game's records, balls
+// and rules state are emptied, and the recording hooks are back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ball.h"
+#include "world.h"
+
+class play_sandbox {
+ public:
+  play_sandbox();
+  ~play_sandbox();
+  play_sandbox(const play_sandbox&) = delete;
+  play_sandbox& operator=(const play_sandbox&) = delete;
+
+  // A map object of the given kind, width and height at (x, y, z).
+  int add_object(int16_t kind, double x, double y, double z, int16_t width, int16_t height);
+  // Ball slot `ball` in play at (x, z) with velocity (vx, vz) and radius r.
+  ball_body* put_ball(int ball, float x, float z, float vx, float vz, float r = 3.0f);
+
+  // The lines of the hook record that start with `prefix`.
+  static std::vector<std::string> log_lines(const std::string& prefix);
+
+ private:
+  std::vector<map_object> objects_;
+  std::vector<sprite_def> sprites_;
+  std::vector<object_estuff> estuff_;
+  std::vector<tile_def> tiles_;
+  std::vector<sprite_bitmap> bitmaps_;
+};
+
+// Empties every element table, count, ball slot and game variable.
+void game_state_clear();

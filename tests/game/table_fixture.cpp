@@ -1,0 +1,65 @@
+#include "table_fixture.h"
+
+#include "engine_hooks.h"
+#include "game_hooks.h"
+#include "headless.h"
+#include "map.h"
+#include "play_sandbox.h"
+#include "table.h"
+#include "transp.h"
+#include "world.h"
+
+void table_test::SetUp() {
+  ko_error_init(&error_setup_);
+  ko_list_init(&list_setup_);
+  ko_mem_init(&mem_setup_);
+  ko_io_init(&io_setup_);
+  plat::headless::reset_boxes();
+  engine_reset_close_requests();
+  reset_world_settings();
+  game_state_clear();
+  map = empty_table_map();
+}
+
+void table_test::TearDown() {
+  table_unload();
+  table_loaded = false;
+  if (tiles) free_level();
+  if (transp_count) free_transparency_tables();
+  game_state_clear();
+  ko_io_deinit();
+  ko_mem_deinit();
+  ko_list_deinit();
+  ko_error_deinit();
+}
+
+level_text_file table_test::level_header(const std::string& name) { return standard_level(name); }
+
+int table_test::add_object(int16_t kind, double x, double y, double z) {
+  return add_map_object(map, kind, x, y, z);
+}
+
+void table_test::write_engine_files(const std::string& name) {
+  ASSERT_TRUE(::write_engine_files(name, def, map));
+}
+
+void table_test::load(const level_text_file& level, const std::string& name) {
+  write_engine_files(name);
+  ASSERT_TRUE(write_level_file(name, level));
+  std::string file = "level\\" + name + ".txt";
+  table_load(file.c_str(), 319, 199);
+}
+
+std::vector<std::string> table_test::boxes() {
+  std::vector<std::string> out;
+  for (const std::string& line : game_hook_log())
+    if (line.rfind("msgbox ", 0) == 0) out.push_back(line.substr(7));
+  return out;
+}
+
+int table_test::count_boxes(const std::string& text) {
+  int n = 0;
+  for (const std::string& b : boxes())
+    if (b == text) ++n;
+  return n;
+}
