@@ -16,8 +16,8 @@
 #include "plat.h"
 #include "table.h"
 #include "table_read.h"
-#include "transp.h"
 #include "render.h"
+#include "transp.h"
 #include "view.h"
 #include "world.h"
 
