@@ -200,8 +200,9 @@ void post_quit(int code);
 // virtual-key codes; with Alt held, and for Alt and F10 themselves,
 // WM_SYSKEYDOWN / WM_SYSKEYUP), exposure (WM_PAINT), mouse buttons and moves
 // in the client area (client coordinates in lp) and clicks on the menu bar
-// (WM_NCLBUTTONDOWN HTMENU). Key lp: repeat count 1, scan code in bits 16..23,
-// bit 29 while Alt is held, bit 30 when the key was down before, bit 31 on release.
+// (WM_NCLBUTTONDOWN HTMENU). Key lp: repeat count 1,
+// bit 29 while Alt is held, bit 30 when the key was down before, bit 31 on release
+// (the scan-code bits 16..23 stay 0).
 bool peek_message(message& out, uint32_t flags);
 // Calls the procedure of the message's window; 0 for WM_QUIT or a dead window.
 lresult dispatch_message(const message& m);

@@ -73,6 +73,14 @@ TEST(Rasterisers, ShapesOutsideTheViewDrawNothing) {
                  50000, 200, f.texture.data(), 1, 0, 0, 1, nullptr, 0);
   EXPECT_EQ(f.drawn(), w * h);
   EXPECT_TRUE(f.guards_intact());
+  // The largest projected values the renderer hands over: no overflow.
+  const int32_t big = trunc_i32(1e300), small = trunc_i32(-1e300);
+  f.polygon({{small, small, 0, 0}, {big, small, 0, 0}, {big, big, 0, 0}, {small, 7, 0, 0}});
+  draw_flat_face(small, big, big, small, big, small, 256 * 5, 256 * 900, 0, 65536 * 30,
+                 f.texture.data(), 1, nullptr);
+  draw_wall_face(small, big, big, small, small, big, 5, 900, 0, 65536 * 31, big, 1,
+                 f.texture.data(), 1, 0, 0, 1, nullptr, 1);
+  EXPECT_TRUE(f.guards_intact());
 }
 
 TEST(Rasterisers, HorizontalEdgesAddNothingAndOneRowSpansAreExact) {

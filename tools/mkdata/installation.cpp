@@ -1,10 +1,10 @@
 #include "installation.h"
 
-#include "editor_font.h"
+#include "editor_glyphs.h"
 #include "palette.h"
 #include "songs.h"
 #include "sounds.h"
-#include "transp.h"
+#include "blend_tables.h"
 
 namespace mkdata {
 
