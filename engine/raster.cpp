@@ -30,6 +30,10 @@ struct texture_span {
   const uint8_t* base;
   int64_t lo, hi;
   uint8_t at(int64_t index) const { return base[std::clamp(index, lo, hi)]; }
+  // The texels first .. first + count - 1 when all of them may be read.
+  const uint8_t* inside(int64_t first, int64_t count) const {
+    return first >= lo && first + count - 1 <= hi ? base + first : nullptr;
+  }
 };
 
 texture_span span_of(const uint8_t* texture) {
@@ -154,9 +158,12 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
     }
     const int32_t end = std::min(right, view_max_x);
     uint8_t* out = render_target + y * pitch();
-    for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step) {
-      const uint8_t t = tex.at(((r >> 16) & 255) * 256 + ((c >> 16) & 255));
-      out[x] = lit(t, shade);
+    if (const uint8_t* block = tex.inside(0, 65536)) {
+      for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step)
+        out[x] = lit(block[((r >> 16) & 255) * 256 + ((c >> 16) & 255)], shade);
+    } else {
+      for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step)
+        out[x] = lit(tex.at(((r >> 16) & 255) * 256 + ((c >> 16) & 255)), shade);
     }
   }
 }
@@ -239,8 +246,15 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
       const int64_t tex_row = perspective ? perspective_row(q, w) : (row >> 16);
       const int64_t base = tex_row * 256;
       uint8_t* out = render_target + y * pitch();
-      for (int32_t x = left; x <= end; ++x, c += c_step)
-        out[x] = lit(tex.at(base + ((c >> 16) & 255)), shade);
+      if (const uint8_t* row = tex.inside(base, 256)) {
+        if (shade)
+          for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = shade[row[(c >> 16) & 255]];
+        else
+          for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = row[(c >> 16) & 255];
+      } else {
+        for (int32_t x = left; x <= end; ++x, c += c_step)
+          out[x] = lit(tex.at(base + ((c >> 16) & 255)), shade);
+      }
     }
     x_left += left_step;
     x_right += right_step;
