@@ -300,15 +300,27 @@ TEST(SdlTimer, RunsOnItsThreadAndStopWaitsForTheCallback) {
   EXPECT_FALSE(timer_stop(id));
 }
 
-TEST(SdlInstance, ASecondCopyIsSentToTheFirst) {
+TEST(SdlInstance, ASecondCopyBringsTheFirstForwardAndEnds) {
   std::string name = "SmokeSingle" + std::to_string(getpid());
   ASSERT_TRUE(single_instance(name.c_str()));
+  register_class({name.c_str(), proc, 0, nullptr, nullptr});
+  window_handle first = create_window(name.c_str(), "First", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  show_window(first, SW_MINIMIZE);
+  ASSERT_TRUE(is_iconic(first));
   pid_t child = fork();
   if (child == 0) _exit(single_instance(name.c_str()) ? 1 : 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  uint32_t until = tick_ms() + 1000;
+  message m;
+  while (is_iconic(first) && static_cast<int32_t>(tick_ms() - until) < 0) {
+    while (peek_message(m, PM_REMOVE)) dispatch_message(m);
+    sleep_ms(10);
+  }
+  EXPECT_FALSE(is_iconic(first));
+  destroy_window(first);
 }
 
 TEST(SdlBoxes, WithoutADisplayTheDefaultButtonAnswers) {
