@@ -113,8 +113,7 @@ bool register_class(const window_class& wc);
 // Creates a window of a registered class (null when the class is unknown).
 // x, y, width, height are the window rectangle (menu bar included); the
 // window stays hidden until shown unless style holds WS_VISIBLE. No WM_CREATE
-// is sent. On the SDL backend the first window of a program owns the screen;
-// further windows (splash, dialogs) are windows of their own.
+// is sent. On the SDL backend every window is a desktop window of its own.
 window_handle create_window(const char* class_name, const char* title, uint32_t style, int32_t x, int32_t y,
                             int32_t width, int32_t height);
 // Sends WM_DESTROY to the window's procedure, then destroys the window and its
@@ -212,8 +211,9 @@ lresult send_message(window_handle window, uint32_t msg, wparam wp, lparam lp);
 
 // The default handling of every message a procedure does not keep:
 // - WM_CLOSE: destroy_window (which sends WM_DESTROY);
-// - WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE; SC_MINIMIZE, SC_MAXIMIZE and
-//   SC_RESTORE do it to the window; SC_KEYMENU (lp: 0, or the mnemonic
+// - WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE; SC_MINIMIZE minimises and
+//   SC_RESTORE restores the window; SC_MAXIMIZE restores it too (a window
+//   keeps the size the program gives it); SC_KEYMENU (lp: 0, or the mnemonic
 //   character) and SC_MOUSEMENU (lp: screen position) run the menu bar (see
 //   "menus"); SC_SCREENSAVE and SC_MONITORPOWER are allowed (nothing here);
 // - WM_SYSKEYDOWN: Alt+F4 sends WM_SYSCOMMAND SC_CLOSE; Alt+letter sends

@@ -76,7 +76,10 @@ void apply(window_rec& w) {
     s->applied_w = ww;
     s->applied_h = wh;
   }
-  SDL_SetWindowAlwaysOnTop(s->window, w.topmost ? SDL_TRUE : SDL_FALSE);
+  if (w.topmost != s->applied_topmost) {
+    SDL_SetWindowAlwaysOnTop(s->window, w.topmost ? SDL_TRUE : SDL_FALSE);
+    s->applied_topmost = w.topmost;
+  }
   if (w.visible != s->applied_visible) {
     if (w.visible) {
       SDL_ShowWindow(s->window);

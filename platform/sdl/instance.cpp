@@ -106,7 +106,10 @@ bool single_instance(const char* class_name) {
 namespace sdl {
 
 void poll_instance_socket() {
-  if (listen_fd < 0) return;
+  // The main loop asks many times a millisecond; a glance every 100 ms is enough.
+  static uint32_t last = 0;
+  if (listen_fd < 0 || static_cast<uint32_t>(tick_ms() - last) < 100) return;
+  last = tick_ms();
   for (;;) {
     int fd = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;

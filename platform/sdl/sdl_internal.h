@@ -36,6 +36,7 @@ struct sdl_window {
   bool applied_visible = false;
   uint32_t applied_style = 0xFFFFFFFF;
   bool applied_minimized = false;
+  bool applied_topmost = false;
   menu_state* menu = nullptr;  // while the menu bar is open
 };
 

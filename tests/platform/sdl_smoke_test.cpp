@@ -24,13 +24,18 @@ const menu_template_item game_items[] = {
 };
 const menu_template_item bar[] = {{"&Game", 0, MF_POPUP, game_items, 3}};
 const menu_template menus[] = {{"SMOKE", 0x409, bar, 1}};
+const dialog_item_template about_items[] = {
+    {DLG_STATIC, 101, 10, 10, 200, 16, "Pinball"},
+    {DLG_BUTTON, IDOK, 80, 40, 60, 22, "OK"},
+};
+const dialog_template dialogs[] = {{"AboutBox", "About", 240, 80, about_items, 2}};
 
 lresult proc(window_handle w, uint32_t msg, wparam wp, lparam lp) { return def_window_proc(w, msg, wp, lp); }
 
 class SdlSmoke : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    set_resources({menus, 1, nullptr, 0, nullptr, 0});
+    set_resources({menus, 1, dialogs, 1, nullptr, 0});
     register_class({"SmokeWindow", proc, 0, nullptr, "SMOKE"});
   }
   void SetUp() override {
@@ -229,6 +234,50 @@ TEST_F(SdlSmoke, EventsBecomeMessages) {
   EXPECT_EQ(y_of(got[2].lp), 40);  // below the 20-row menu bar
 }
 
+intptr_t about(window_handle dlg, uint32_t msg, wparam wp, lparam) {
+  if (msg == WM_INITDIALOG) {
+    set_dlg_item_text(dlg, 101, "Pinball 1.0");
+    return 1;
+  }
+  if (msg == WM_COMMAND && (wp == IDOK || wp == IDCANCEL)) {
+    end_dialog(dlg, static_cast<intptr_t>(wp) + 10);
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(SdlSmoke, ADialogEndsWithItsButtonOrEscape) {
+  // A click on OK: down and up over the button of the dialog's window. The
+  // dialog's window only exists once it opens, so the click is pushed from
+  // its WM_INITDIALOG.
+  static auto proc_with_click = [](window_handle dlg, uint32_t msg, wparam wp, lparam lp) -> intptr_t {
+    if (msg == WM_INITDIALOG) {
+      for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(sdl::sdl_window_of(dlg));
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 100;
+        e.button.y = 50;
+        SDL_PushEvent(&e);
+      }
+    }
+    return about(dlg, msg, wp, lp);
+  };
+  EXPECT_EQ(dialog_box("AboutBox", window, proc_with_click), IDOK + 10);
+  // Escape answers Cancel.
+  static auto proc_with_escape = [](window_handle dlg, uint32_t msg, wparam wp, lparam lp) -> intptr_t {
+    if (msg == WM_INITDIALOG) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      SDL_PushEvent(&e);
+    }
+    return about(dlg, msg, wp, lp);
+  };
+  EXPECT_EQ(dialog_box("AboutBox", window, proc_with_escape), IDCANCEL + 10);
+}
+
 std::atomic<int> ticks{0};
 std::atomic<bool> inside{false};
 void slow_tick(uint32_t, uint32_t, uintptr_t, uintptr_t, uintptr_t) {
@@ -251,15 +300,27 @@ TEST(SdlTimer, RunsOnItsThreadAndStopWaitsForTheCallback) {
   EXPECT_FALSE(timer_stop(id));
 }
 
-TEST(SdlInstance, ASecondCopyIsSentToTheFirst) {
+TEST(SdlInstance, ASecondCopyBringsTheFirstForwardAndEnds) {
   std::string name = "SmokeSingle" + std::to_string(getpid());
   ASSERT_TRUE(single_instance(name.c_str()));
+  register_class({name.c_str(), proc, 0, nullptr, nullptr});
+  window_handle first = create_window(name.c_str(), "First", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  show_window(first, SW_MINIMIZE);
+  ASSERT_TRUE(is_iconic(first));
   pid_t child = fork();
   if (child == 0) _exit(single_instance(name.c_str()) ? 1 : 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  uint32_t until = tick_ms() + 1000;
+  message m;
+  while (is_iconic(first) && static_cast<int32_t>(tick_ms() - until) < 0) {
+    while (peek_message(m, PM_REMOVE)) dispatch_message(m);
+    sleep_ms(10);
+  }
+  EXPECT_FALSE(is_iconic(first));
+  destroy_window(first);
 }
 
 TEST(SdlBoxes, WithoutADisplayTheDefaultButtonAnswers) {
