@@ -22,6 +22,7 @@
 #include "game_rules.h"
 #include "headless.h"
 #include "ko_error.h"
+#include "ko_img.h"
 #include "ko_io.h"
 #include "ko_list.h"
 #include "ko_mem.h"
@@ -55,7 +56,7 @@ int quiet_sound;
 KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
 void quiet_sound_op(KO_SOUND*) {}
 int quiet_box(const char*, const char*, uint32_t) { return 1; }
-void quiet_rect(int16_t, int16_t, int16_t, int16_t) {}
+void quiet_rect(KO_RECT*) {}
 void quiet() {}
 void quiet_song(const char*) {}
 int not_attract() { return 0; }
@@ -162,7 +163,8 @@ struct bench_table {
     ko_mem_init(&mem_setup);
     ko_io_init(&io_setup);
     game_set_hooks({quiet_create, quiet_sound_op, quiet_sound_op, quiet_box, quiet_rect, quiet,
-                    quiet_song, quiet, quiet, quiet, not_attract});
+                    quiet_song, quiet, quiet, quiet, not_attract, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr});
     assets::def_text def;
     assets::map_description map = empty_table_map();
     level_text_file l = standard_level("full");
