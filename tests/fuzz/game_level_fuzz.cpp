@@ -11,6 +11,7 @@
 #include "flipper.h"
 #include "game_hooks.h"
 #include "game_rules.h"
+#include "ko_img.h"
 #include "table.h"
 
 namespace {
@@ -19,7 +20,7 @@ int quiet_sound;
 KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
 void quiet_sound_op(KO_SOUND*) {}
 int quiet_box(const char*, const char*, uint32_t) { return 1; }
-void quiet_rect(int16_t, int16_t, int16_t, int16_t) {}
+void quiet_rect(KO_RECT*) {}
 void quiet() {}
 void quiet_song(const char*) {}
 int not_attract() { return 0; }
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_core core(false);
   write_fixed_table();
   game_set_hooks({quiet_create, quiet_sound_op, quiet_sound_op, quiet_box, quiet_rect, quiet,
-                  quiet_song, quiet, quiet, quiet, not_attract});
+                  quiet_song, quiet, quiet, quiet, not_attract, nullptr, nullptr, nullptr,
+                  nullptr, nullptr, nullptr, nullptr});
   std::string text = "[Level]\r\nLevel_def=level\\f.def\r\nLevel_map=level\\f.map\r\n";
   text.append(reinterpret_cast<const char*>(data), size);
   if (!assets::write_file("level\\f.txt", text)) abort();
