@@ -1,4 +1,4 @@
-// Game ticks on a table filled to every element limit with ten balls in
+// The game step on a table filled to every element limit with ten balls in
 // play: ticks per second, and the mean and worst tick as a fraction of the
 // 10 ms budget of one tick. Allocations during the ticks are counted too
 // (there should be none).
@@ -13,13 +13,13 @@
 #include <new>
 #include <string>
 
-#include "animation.h"
 #include "ball.h"
 #include "elements.h"
 #include "fixture_table.h"
 #include "flipper.h"
 #include "game_hooks.h"
 #include "game_rules.h"
+#include "game_tick.h"
 #include "headless.h"
 #include "ko_error.h"
 #include "ko_io.h"
@@ -55,10 +55,26 @@ int quiet_sound;
 KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
 void quiet_sound_op(KO_SOUND*) {}
 int quiet_box(const char*, const char*, uint32_t) { return 1; }
-void quiet_rect(int16_t, int16_t, int16_t, int16_t) {}
 void quiet() {}
 void quiet_song(const char*) {}
 int not_attract() { return 0; }
+
+// Sounds, boxes, music and the front end's calls do no work and record
+// nothing; the other hooks keep their defaults.
+game_hooks quiet_hooks() {
+  game_hooks h{};
+  h.sound_create = quiet_create;
+  h.sound_destroy = quiet_sound_op;
+  h.sound_play = quiet_sound_op;
+  h.msgbox = quiet_box;
+  h.music_stop = quiet;
+  h.music_play = quiet_song;
+  h.bindings_set = quiet;
+  h.credits_load = quiet;
+  h.credits_free = quiet;
+  h.attract_active = not_attract;
+  return h;
+}
 
 std::string line(std::initializer_list<int> v) {
   std::string s;
@@ -161,8 +177,7 @@ struct bench_table {
     ko_list_init(&list_setup);
     ko_mem_init(&mem_setup);
     ko_io_init(&io_setup);
-    game_set_hooks({quiet_create, quiet_sound_op, quiet_sound_op, quiet_box, quiet_rect, quiet,
-                    quiet_song, quiet, quiet, quiet, not_attract});
+    game_set_hooks(quiet_hooks());
     assets::def_text def;
     assets::map_description map = empty_table_map();
     level_text_file l = standard_level("full");
@@ -183,26 +198,21 @@ struct bench_table {
     std::filesystem::current_path("/tmp");
     std::filesystem::remove_all(dir);
   }
-  // One game step of play: the engine's animations, the flippers, the
-  // balls; a drained ball comes back somewhere else so ten stay in play.
+  // One game step with both flipper keys held half of the time; a drained
+  // ball comes back somewhere else so that ten stay in play.
   void tick(uint32_t n) {
     plat::headless::advance(10);
-    update_animated_bitmaps(0.9);
-    update_moving_cells(0.9);
-    update_animated_objects(0.9);
-    if (n % 50 < 25) {
-      for (int i = 0; i < right_flipper_count; ++i) flipper_press(&right_flippers[i]);
-      for (int i = 0; i < left_flipper_count; ++i) flipper_press(&left_flippers[i]);
-    }
-    for (int i = 0; i < right_flipper_count; ++i) flipper_animate(&right_flippers[i]);
-    for (int i = 0; i < left_flipper_count; ++i) flipper_animate(&left_flippers[i]);
-    balls_update();
+    uint8_t flip = n % 50 < 25 ? 1 : 0;
+    input_player.control[SLOT_LEFT_FLIPPERS] = flip;
+    input_player.control[SLOT_RIGHT_FLIPPERS] = flip;
+    game_tick();
     for (int i = 0; i < BALL_SLOTS; ++i)
       if (!balls[i].body.in_play) {
         put_ball_somewhere(i);
         ++balls_in_play;
       }
     ball_lost_waiting = 0;
+    tilted = 0;
   }
   std::string dir;
   KO_ERROR_SETUP error_setup{0};

@@ -16,9 +16,9 @@
 #include "plat.h"
 #include "table.h"
 #include "table_read.h"
+#include "render.h"
 #include "table_view.h"
 #include "transp.h"
-#include "render.h"
 #include "view.h"
 #include "world.h"
 

@@ -509,3 +509,23 @@ TEST(PointToWorld, ObjectWithoutBitmapTakesPixelsAsUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, RecordsOfTheLastTableDoNotShowThrough) {
+  add_object(150, 100, 0, 100);
+  level_text_file first = level_header("a");
+  first.section("Target_01").key("NoStates", 3).key("Points_01", 1).key("Points_02", 2)
+      .key("LCD_02", "old").key("Snd_01", "a.wav").key("Snd_02", "b.wav");
+  load(first, "a");
+  ASSERT_EQ(targets[0].Points[1], 2);
+  level_text_file second = level_header("b");
+  second.section("Target_01").key("NoStates", 1).key("Points_01", 5).key("Snd_01", "a.wav");
+  load(second, "b");
+  // State 1 is the spent entry of the new target: empty, whatever was there.
+  EXPECT_EQ(targets[0].Points[1], 0);
+  EXPECT_STREQ(targets[0].LCD[1], "");
+  EXPECT_EQ(targets[0].sound[1], nullptr);
+}
+
+}  // namespace
