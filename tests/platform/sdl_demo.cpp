@@ -1,9 +1,11 @@
 // A look at the SDL backend: the game's menu bar over a test picture, with
 // the Display popup open. `plat_sdl_demo window|fullscreen [lang [seconds
-// [downs [picture.bmp]]]]`: downs Down-arrow presses move through the popup;
-// after the given seconds (default 4) what the window shows is saved to the
-// picture, when one is named, and the demo ends.
+// [downs [picture.bmp [shown.bmp]]]]]`: downs Down-arrow presses move through
+// the popup; after the given seconds (default 4) what the window shows is
+// saved to the picture, when one is named, and the demo ends. A shown.bmp
+// (for example a rendered table) takes the place of the test picture.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +20,7 @@ using namespace plat;
 constexpr uint32_t WM_DEMO_END = WM_USER + 1;
 window_handle main_window = nullptr;
 const char* picture = nullptr;
+const char* shown = nullptr;
 
 void save_picture(window_handle w) {
   std::vector<uint32_t> px;
@@ -55,6 +58,16 @@ void press(SDL_Scancode sc) {
 void draw(dd_surface s) {
   dd_surface_desc d{};
   if (dd_lock(s, nullptr, d, DDLOCK_WAIT) != DD_OK) return;
+  if (SDL_Surface* loaded = shown ? SDL_LoadBMP(shown) : nullptr) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    for (uint32_t y = 0; argb && y < d.height && y < uint32_t(argb->h); ++y)
+      std::memcpy(d.bits + y * d.pitch, static_cast<uint8_t*>(argb->pixels) + y * argb->pitch,
+                  std::min<uint32_t>(d.width, uint32_t(argb->w)) * 4);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+    dd_unlock(s);
+    return;
+  }
   for (uint32_t y = 0; y < d.height; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(d.bits + y * d.pitch);
     for (uint32_t x = 0; x < d.width; ++x) {
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
   uint32_t seconds = argc > 3 ? static_cast<uint32_t>(std::atoi(argv[3])) : 4;
   int downs = argc > 4 ? std::atoi(argv[4]) : 0;
   picture = argc > 5 ? argv[5] : nullptr;
+  shown = argc > 6 ? argv[6] : nullptr;
   set_resources(ko_resources());
   register_class({"DemoWindow", proc, CS_OWNDC, "KOFLIPPA", nullptr});
   rect r{0, 0, 320, 200};
