@@ -1,6 +1,7 @@
 // The splash window: a picture centred on the desktop while the program
-// starts, shown through a display device of its own. It owns the message
-// boxes while it is open, so start-up errors appear in front of it.
+// starts, shown through a display device of its own, with an optional line
+// of text painted over it. It owns the message boxes while it is open, so
+// start-up errors appear in front of it.
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +106,7 @@ void ko_splash_paint(window_handle window) {
   if (dsp_fullscreen) return;
   begin_paint(window);
   if (bitmap_present && splash_picture.pixels) draw_picture();
+  if (splash_text) paint_text(window, text_x, text_y, text_colour, splash_text);
   end_paint(window);
 }
 

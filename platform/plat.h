@@ -171,7 +171,8 @@ void end_paint(window_handle window);
 void set_cursor_visible(bool visible);
 
 // Drawing into a window's client area by the program itself, outside the
-// display device (the splash picture and its line of text). The window keeps
+// display device (the splash window's line of text, drawn during its paint
+// over the picture the splash's own device put there). The window keeps
 // what was drawn, and shows it, until something is drawn over it. An 8-bit
 // picture: width x height indices, rows pitch bytes apart, coloured by the
 // 256 entries of palette. Text: Windows-1252, left edge x, top y, colour

@@ -194,11 +194,11 @@ void backend_paint_image(window_rec& w, int32_t x, int32_t y, uint32_t width, ui
       h = fnv(h, rgb, 3);
     }
   }
-  paint_log.push_back({handle_of(w), x, y, width, height, h, "", 0});
+  paint_log.push_back({handle_of(w), x, y, width, height, h, "", 0, frames_total});
 }
 
 void backend_paint_text(window_rec& w, int32_t x, int32_t y, uint32_t colour, const char* text) {
-  paint_log.push_back({handle_of(w), x, y, 0, 0, 0, text, colour});
+  paint_log.push_back({handle_of(w), x, y, 0, 0, 0, text, colour, frames_total});
 }
 
 hresult backend_fault(int call) {

@@ -86,6 +86,7 @@ struct paint_record {
   uint64_t hash;           // of the picture's colours; 0 for text
   std::string text;
   uint32_t colour;
+  uint64_t frames_before;  // frame_count() when it was drawn: orders paints among frames
 };
 std::vector<paint_record>& paints();
 

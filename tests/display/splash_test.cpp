@@ -49,6 +49,47 @@ TEST(Splash, OpensCentredOwnsBoxesAndClosesToTheMainWindow) {
   EXPECT_TRUE(st.visible);
 }
 
+// Each paint shows the picture first and then, when the section has a text,
+// draws it at PosX, PosY in ColorR/G/B (low 8 bits of each).
+TEST(Splash, PaintDrawsTheTextOverThePicture) {
+  struct splash_case {
+    const char* keys;
+    bool has_text;
+    const char* text;
+    int32_t x, y;
+    uint32_t colour;
+  } cases[] = {
+      {"Text=Loading \xE9t\xE9\nPosX=4\nPosY=6\nColorR=10\nColorG=20\nColorB=300\n", true, "Loading \xE9t\xE9", 4, 6,
+       10u + 20u * 256u + 44u * 65536u},
+      {"Text=Hi\n", true, "Hi", 0, 0, 0},
+      {"PosX=4\nPosY=6\nColorR=255\n", false, "", 0, 0, 0},
+  };
+  for (const splash_case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    dsp_env env;
+    write_splash_picture("SPLASH.PCX");
+    temp_dir::write("TEXTS.TXT", std::string("[Splash_eng]\nBitmap=SPLASH.PCX\n") + c.keys);
+    ASSERT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 1);
+    // The direct paint at opening, then one through the window procedure.
+    plat::redraw_window(splash_window, plat::RDW_INVALIDATE);
+    plat::message m{};
+    while (plat::peek_message(m, plat::PM_REMOVE)) plat::dispatch_message(m);
+    auto& log = plat::headless::paints();
+    ASSERT_EQ(log.size(), c.has_text ? 2u : 0u);
+    ASSERT_EQ(plat::headless::frame_count(), 2u);
+    for (size_t i = 0; i < log.size(); ++i) {
+      EXPECT_EQ(log[i].window, splash_window);
+      EXPECT_EQ(log[i].frames_before, i + 1);  // after that paint's picture
+      EXPECT_EQ(log[i].text, c.text);
+      EXPECT_EQ(log[i].x, c.x);
+      EXPECT_EQ(log[i].y, c.y);
+      EXPECT_EQ(log[i].colour, c.colour);
+    }
+    EXPECT_EQ(plat::headless::frames().back().rgb(1, 1), 0xFF0000u);
+    ko_splash_close();
+  }
+}
+
 TEST(Splash, FullScreenRedrawShowsThePictureCentred) {
   dsp_env env;
   write_splash_picture("SPLASH.PCX");

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "plat.h"
 #include "sdl_backend.h"
@@ -137,6 +139,36 @@ TEST_F(SdlSmoke, AKnownFrameAtEachDepthIsShownBelowTheMenuBar) {
     if (pal) dd_palette_release(pal);
     dd_surface_release(primary);
   }
+}
+
+// A line of text painted over a picture in a window: glyphs in the colour
+// near the position, the picture left around them, nothing for an empty text.
+TEST_F(SdlSmoke, PaintedTextShowsInItsColourOverThePicture) {
+  std::vector<uint8_t> pixels(320 * 200, 0);
+  palette_entry blue[256] = {};
+  blue[0] = {0, 0, 255, 0};
+  ASSERT_TRUE(paint_image(window, 0, 0, 320, 200, pixels.data(), 320, blue));
+  constexpr int32_t tx = 40, ty = 60, menu = 20;
+  constexpr uint32_t blue_rgb = 0x0000FF, text_rgb = 0x4080FF;
+  auto count = [&](uint32_t rgb, int x0, int y0, int x1, int y1) {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(sdl::read_pixels(window, px, w, h));
+    int n = 0;
+    for (int y = y0 + menu; y < std::min(y1 + menu, h); ++y) {
+      for (int x = x0; x < std::min(x1, w); ++x) n += (px[static_cast<size_t>(y) * w + x] & 0xFFFFFF) == rgb;
+    }
+    return n;
+  };
+  ASSERT_TRUE(paint_text(window, tx, ty, 0x00FF8040, ""));
+  EXPECT_EQ(count(blue_rgb, 0, 0, 320, 200), 320 * 200);
+
+  ASSERT_TRUE(paint_text(window, tx, ty, 0x00FF8040, "\xC9t\xE9 Loading"));  // 0x00BBGGRR
+  int inside = count(text_rgb, tx, ty, tx + 100, ty + 16);
+  EXPECT_GT(inside, 20);
+  EXPECT_GT(count(blue_rgb, tx, ty, tx + 100, ty + 16), 100);  // transparent background
+  EXPECT_EQ(count(text_rgb, 0, 0, 320, 200), inside);          // nothing elsewhere
+  EXPECT_EQ(count(blue_rgb, 0, 0, 320, ty), 320 * ty);
 }
 
 TEST_F(SdlSmoke, FullScreenScalesThePageToFitWithBarsAround) {
