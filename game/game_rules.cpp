@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game_tick.h"
 #include "objects.h"
 #include "plat.h"
 #include "triggers.h"
@@ -56,6 +57,7 @@ void lcd_show(const char* text, uint16_t ms) {
 }
 
 void game_new() {
+  game_end_handled = 0;
   shown_score = 0;
   score = 0;
   balls_in_play = 0;

@@ -15,6 +15,7 @@
 #include "plat.h"
 #include "table.h"
 #include "table_read.h"
+#include "table_view.h"
 #include "transp.h"
 #include "render.h"
 #include "view.h"
@@ -156,8 +157,8 @@ void make_balls() {
 void register_view_rects() {
   if (view_rects_registered) return;
   view_rects_registered = true;
-  game_hook().rect_register(64, 2, 256, 16);
-  game_hook().rect_register(3, 25, 68, 10);
+  game_hook().rect_register(&lcd_box);
+  game_hook().rect_register(&score_box);
 }
 
 void release_sound(KO_SOUND*& sound) {

@@ -14,15 +14,8 @@
 #include "ko_list.h"
 #include "ko_mem.h"
 #include "map_file.h"
+#include "fixture_table.h"
 #include "temp_dir.h"
-
-// The text of a section/key file, written section by section.
-struct level_text_file {
-  std::string text;
-  level_text_file& section(const std::string& name);
-  level_text_file& key(const std::string& name, const std::string& value);
-  level_text_file& key(const std::string& name, long value);
-};
 
 class table_test : public ::testing::Test {
  protected:

@@ -1,0 +1,174 @@
+#include "game_tick.h"
+
+#include "animation.h"
+#include "ball.h"
+#include "flipper.h"
+#include "game_hooks.h"
+#include "game_rules.h"
+#include "geometry.h"
+#include "nudge.h"
+#include "plat.h"
+#include "table.h"
+#include "table_view.h"
+#include "triggers.h"
+#include "view.h"
+#include "world.h"
+
+KO_PLAYER input_player = {};
+uint32_t game_ticks = 0;
+int16_t game_paused = 0;
+double step_dt = 0.3;
+float plunger_power = 0.0f;
+float lcd_box_step = -2.0f;
+int16_t credit_index = 0;
+uint32_t credit_next_tick = 0;
+int16_t game_end_handled = 0;
+
+namespace {
+
+constexpr double ANIMATION_SCALE = 3.0;
+constexpr double LCD_BOX_SPEED = 0.005;  // of the view width per slide
+constexpr int16_t LCD_BOX_LEFT = 10;
+constexpr float PLUNGER_STEP = 0.1f;
+constexpr double PLUNGER_LAUNCH_POWER = 1.8;
+constexpr uint16_t CREDIT_MS = 2500;
+constexpr float LIFT_SPEED = 1.0f;
+
+bool slot_down(int slot) { return input_player.control[slot] != 0; }
+
+void animate_engine() {
+  double dt = step_dt * ANIMATION_SCALE;
+  update_animated_bitmaps(dt);
+  update_moving_cells(dt);
+  update_animated_objects(dt);
+}
+
+// The LCD line sweeps between x 10 and about a fifth of the view width.
+void slide_lcd_box() {
+  if (game_ticks % 4 != 0) return;
+  if (lcd_box.x < LCD_BOX_LEFT)
+    lcd_box_step = static_cast<float>(view_max_x * LCD_BOX_SPEED);
+  else if (lcd_box.x > view_max_x / 5)
+    lcd_box_step = static_cast<float>(-(view_max_x * LCD_BOX_SPEED));
+  lcd_box.x = static_cast<int16_t>(lcd_box.x + lcd_box_step);
+}
+
+void animate_flippers() {
+  for (int i = 0; i < right_flipper_count; ++i) flipper_animate(&right_flippers[i]);
+  for (int i = 0; i < left_flipper_count; ++i) flipper_animate(&left_flippers[i]);
+}
+
+void run_timers(uint32_t now) {
+  if (deadline_passed(now, plunger_lock_end)) plunger_locked = 0;
+  if (ball_lost_waiting && deadline_passed(now, ball_lost_end)) {
+    ball_lost_waiting = 0;
+    if (!game_hook().attract_active()) launcher_load_ball();
+  }
+}
+
+void check_nudges(uint32_t now) {
+  if (deadline_passed(now, nudge_window_end))
+    nudge_count = 0;
+  else if (nudge_count >= NUDGES_TO_TILT && !ball_in_launcher && !tilted)
+    tilt_start();
+}
+
+void show_next_credit(uint32_t now) {
+  if (!deadline_passed(now, credit_next_tick)) return;
+  int count = game_hook().credit_count();
+  // Without credit lines there is nothing to show and nothing to wrap at.
+  if (count <= 0) return;
+  if (credit_index < 0 || credit_index >= count) credit_index = 0;
+  lcd_show_any(game_hook().credit_line(credit_index), CREDIT_MS);
+  credit_next_tick = now + CREDIT_MS;
+  credit_index = static_cast<int16_t>((credit_index + 1) % count);
+}
+
+// The autopilot flips when ball 0 reaches a flipper from the side it kicks.
+void autopilot_flippers() {
+  const ball_slot& ball = balls[0];
+  for (int i = 0; i < left_flipper_count; ++i) {
+    const flipper_rec& f = left_flippers[i];
+    if (map_objects_overlap(ball.object, f.object) &&
+        ball.body.x > objects[f.object].x + plat::rand() % 10)
+      flipper_press(&left_flippers[i]);
+  }
+  for (int i = 0; i < right_flipper_count; ++i) {
+    const flipper_rec& f = right_flippers[i];
+    if (map_objects_overlap(ball.object, f.object) &&
+        ball.body.x < objects[f.object].x - plat::rand() % 10)
+      flipper_press(&right_flippers[i]);
+  }
+}
+
+void attract_play(uint32_t now) {
+  show_next_credit(now);
+  if (balls_in_play < 1) ball_launch(PLUNGER_MAX_POWER);
+  autopilot_flippers();
+}
+
+void plunger_control() {
+  bool ready = ball_in_launcher && !plunger_locked;
+  if (slot_down(SLOT_PLUNGER)) {
+    if (ready && plunger_power < PLUNGER_MAX_POWER) plunger_power += PLUNGER_STEP;
+    return;
+  }
+  if (!ready) return;
+  if (plunger_power > PLUNGER_LAUNCH_POWER) {
+    ball_launch(plunger_power);
+    ball_in_launcher = 0;
+  }
+  plunger_power = 0.0f;
+}
+
+void player_controls() {
+  if (slot_down(SLOT_NUDGE_FORWARD)) nudge_forward();
+  if (slot_down(SLOT_LEFT_FLIPPERS))
+    for (int i = 0; i < left_flipper_count; ++i) flipper_press(&left_flippers[i]);
+  if (slot_down(SLOT_RIGHT_FLIPPERS))
+    for (int i = 0; i < right_flipper_count; ++i) flipper_press(&right_flippers[i]);
+  if (slot_down(SLOT_LIFT))
+    for (ball_slot& slot : balls) slot.body.vz -= LIFT_SPEED;
+  if (slot_down(SLOT_NUDGE_LEFT)) nudge_side(NUDGE_LEFT);
+  if (slot_down(SLOT_NUDGE_RIGHT)) nudge_side(NUDGE_RIGHT);
+  plunger_control();
+}
+
+void play_step(uint32_t now) {
+  animate_engine();
+  slide_lcd_box();
+  animate_flippers();
+  run_timers(now);
+  if (!ball_lost_waiting) balls_update();
+  check_nudges(now);
+  if (deadline_passed(now, tilt_end) || ball_lost_waiting) tilted = 0;
+  if (game_hook().attract_active())
+    attract_play(now);
+  else if (!ball_lost_waiting && !tilted)
+    player_controls();
+}
+
+// A finished game is handled once: the table goes, the score is offered to
+// the high-score table, and without a new high score attract mode starts.
+void end_of_game() {
+  if (game_end_handled || game_hook().attract_active() || ball_lost_waiting || ball_lost_end == 0 ||
+      balls_left != 0 || game_hook().menu_shown())
+    return;
+  game_end_handled = 1;
+  ball_in_launcher = 0;
+  table_unload();
+  if (!game_hook().hiscores_insert(score)) game_hook().attract_start();
+  game_hook().bindings_set();
+}
+
+}  // namespace
+
+bool deadline_passed(uint32_t now, uint32_t deadline) {
+  return deadline == 0 || tick_passed(now, deadline);
+}
+
+void game_tick() {
+  game_ticks += 1;
+  if (table_loaded && !game_hook().menu_shown() && !game_paused) play_step(plat::tick_ms());
+  end_of_game();
+}

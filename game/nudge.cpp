@@ -1,0 +1,47 @@
+#include "nudge.h"
+
+#include "ball.h"
+#include "game_rules.h"
+#include "game_tick.h"
+#include "plat.h"
+#include "table.h"
+#include "table_view.h"
+
+namespace {
+
+constexpr uint16_t TILT_MS = 8000;
+constexpr double NUDGE_SPEED = 0.00001;  // per unit of rand()
+
+// Counts a nudge in the tilt window; false while the last one cools down.
+bool nudge_count_one() {
+  uint32_t now = plat::tick_ms();
+  if (!deadline_passed(now, nudge_cooldown_end)) return false;
+  if (nudge_count == 0) nudge_window_end = now + NUDGE_WINDOW_MS;
+  nudge_count += 1;
+  nudge_cooldown_end = now + NUDGE_COOLDOWN_MS;
+  return true;
+}
+
+}  // namespace
+
+void nudge_side(int direction) {
+  if (!nudge_count_one()) return;
+  shake_start(&side_shake, direction == NUDGE_LEFT ? SHAKE_LEFT : SHAKE_RIGHT);
+  for (ball_slot& slot : balls) {
+    double push = plat::rand() * NUDGE_SPEED;
+    slot.body.vx = static_cast<float>(direction == NUDGE_LEFT ? slot.body.vx - push : slot.body.vx + push);
+  }
+}
+
+void nudge_forward() {
+  if (!nudge_count_one()) return;
+  shake_start(&forward_shake, 0);
+  for (ball_slot& slot : balls) slot.body.vz = static_cast<float>(slot.body.vz - plat::rand() * NUDGE_SPEED);
+}
+
+void tilt_start() {
+  lcd_show(TiltLCD, TILT_MS);
+  tilt_end = plat::tick_ms() + TILT_MS;
+  tilted = 1;
+  play_sound(TiltSnd);
+}

@@ -1,0 +1,172 @@
+#include "table_view.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "background.h"
+#include "debug_overlay.h"
+#include "game_hooks.h"
+#include "game_rules.h"
+#include "game_settings.h"
+#include "game_tick.h"
+#include "objects.h"
+#include "plat.h"
+#include "render.h"
+#include "table.h"
+#include "view.h"
+#include "world.h"
+
+KO_RECT lcd_box = {64, 2, 256, 16};
+KO_RECT score_box = {3, 25, 68, 10};
+view_shake forward_shake = {};
+view_shake side_shake = {};
+
+namespace {
+
+constexpr double CAMERA_FAR_Z = 430.0;
+constexpr double CAMERA_NEAR_Z = 200.0;
+constexpr double CAMERA_FOLLOW = 0.00001;
+constexpr float SHAKE_AMPLITUDE = 12.0f;
+constexpr float SHAKE_LIMIT = 15.0f;
+constexpr float SHAKE_END_T = 12.0f;
+constexpr float SHAKE_T_STEP = 0.5f;
+constexpr int PAUSE_MESSAGE = 9;
+constexpr uint32_t TEXT_FLAGS = 4;
+constexpr int16_t SPRITE_BALL = 1;
+constexpr int16_t SPRITE_BALL_ICON = 2;
+constexpr int16_t SPRITE_PLUNGER_HOUSING = 7;
+constexpr int16_t SPRITE_PLUNGER = 8;
+constexpr double ICONS_X = 130.0;
+constexpr double ICONS_Y = 15.0;
+
+float clamp_amplitude(float a) { return a < -SHAKE_LIMIT ? -SHAKE_LIMIT : a > SHAKE_LIMIT ? SHAKE_LIMIT : a; }
+
+// The swing decays as sin(t) / (1 + t) and ends once t has passed 12.
+void shake_swing(view_shake* s) {
+  s->offset = static_cast<float>(s->amplitude * std::sin(s->t) / (1.0f + s->t));
+  if (s->t <= SHAKE_END_T)
+    s->t += SHAKE_T_STEP;
+  else
+    s->active = 0;
+}
+
+// A HUD sprite with its own size, fully lit.
+void hud_sprite(int16_t sprite, double x, double y, const sprite_def& size) {
+  draw_sprite_at(sprite, x, y, 0, 15, 0, size.height, size.width, 0, 0);
+}
+
+void draw_plunger() {
+  const sprite_def& housing = sprites[SPRITE_PLUNGER_HOUSING];
+  const sprite_def& plunger = sprites[SPRITE_PLUNGER];
+  const sprite_def& ball = sprites[SPRITE_BALL];
+  hud_sprite(SPRITE_PLUNGER_HOUSING, housing.values[0], housing.values[1], housing);
+  hud_sprite(SPRITE_PLUNGER, plunger.values[0], plunger.values[1] + plunger_power, plunger);
+  hud_sprite(SPRITE_BALL, plunger.values[0], plunger.values[1] - plunger.height * 0.5, ball);
+}
+
+void update_lcd_text() {
+  if (ball_in_launcher) {
+    std::snprintf(lcd_text, LCD_SIZE, "%s", StartLCD);
+  } else if (deadline_passed(plat::tick_ms(), lcd_until)) {
+    lcd_text[0] = '\0';
+  }
+}
+
+}  // namespace
+
+double view_camera_z() {
+  double zmax = 0.0;
+  for (const ball_slot& slot : balls)
+    if (slot.body.in_play && slot.body.z > zmax) zmax = slot.body.z;
+  if (table_camera <= CAMERA_FOLLOW || ball_in_launcher || ball_lost_waiting || zmax <= 0.0)
+    return CAMERA_FAR_Z;
+  double z = zmax + 250.0 - zmax * 150.0 * (1.0 / 350.0);
+  return z < CAMERA_NEAR_Z ? CAMERA_NEAR_Z : z > CAMERA_FAR_Z ? CAMERA_FAR_Z : z;
+}
+
+void shake_start(view_shake* shake, int direction) {
+  shake->active = 1;
+  shake->start = 1;
+  shake->t = 0.0f;
+  shake->direction = direction;
+}
+
+void shake_forward_step(view_shake* s) {
+  if (!s->active) {
+    s->offset = 0.0f;
+    return;
+  }
+  if (s->start) {
+    s->amplitude = s->offset == 0.0f ? SHAKE_AMPLITUDE : clamp_amplitude(s->amplitude + s->offset);
+    s->start = 0;
+  }
+  shake_swing(s);
+}
+
+void shake_side_step(view_shake* s) {
+  if (!s->active) {
+    s->offset = 0.0f;
+    return;
+  }
+  if (s->start) {
+    bool right = s->direction == SHAKE_RIGHT;
+    if (s->offset == 0.0f)
+      s->amplitude = right ? SHAKE_AMPLITUDE : -SHAKE_AMPLITUDE;
+    else
+      s->amplitude = clamp_amplitude(right ? s->amplitude + s->offset : s->amplitude - s->offset);
+    s->start = 0;
+  }
+  shake_swing(s);
+}
+
+void score_roll() {
+  int32_t d = score - shown_score;
+  if (shown_score >= score)
+    shown_score = score;
+  else if (d > 100001)
+    shown_score += 100000;
+  else if (d > 10001)
+    shown_score += 10000;
+  else if (d > 1001)
+    shown_score += 1000;
+  else if (d > 101)
+    shown_score += 100;
+  else if (d > 11)
+    shown_score += 10;
+  else
+    shown_score = score;
+}
+
+void view_draw_ball_icons() {
+  int32_t n = balls_in_play > 0 ? balls_left - 1 : balls_left;
+  const sprite_def& icon = sprites[SPRITE_BALL_ICON];
+  for (int32_t i = 0; i < n; ++i) hud_sprite(SPRITE_BALL_ICON, ICONS_X + i * icon.height, ICONS_Y, icon);
+}
+
+void view_draw_lcd_score() {
+  update_lcd_text();
+  if (std::strlen(lcd_text) > 1) game_hook().game_draw_text(lcd_text, &lcd_box, TEXT_FLAGS);
+  if (game_hook().attract_active()) return;
+  score_roll();
+  char text[16];
+  std::snprintf(text, sizeof text, "%08d", shown_score);
+  game_hook().game_draw_text(text, &score_box, TEXT_FLAGS);
+  view_draw_ball_icons();
+}
+
+void view_draw_frame() {
+  if (!table_loaded) return;
+  if (table_background)
+    draw_background(table_cam.x, table_cam.y);
+  else
+    std::memset(render_target, 0, static_cast<size_t>(view_max_x + 1) * (view_max_y + 1));
+  table_cam.z = view_camera_z();
+  shake_forward_step(&forward_shake);
+  shake_side_step(&side_shake);
+  render_world(table_cam.x + side_shake.offset, table_cam.y, table_cam.z + forward_shake.offset, 0);
+  if (game_paused) game_hook().message_show(PAUSE_MESSAGE);
+  if (ball_in_launcher) draw_plunger();
+  if (debug_overlay) debug_draw_collision();
+  view_draw_lcd_score();
+}

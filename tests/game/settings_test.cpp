@@ -1,0 +1,113 @@
+// The [Setup] settings: defaults, validation, and the values written back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "bytes.h"
+#include "editor_font.h"
+#include "engine_hooks.h"
+#include "font_dat.h"
+#include "game_rules.h"
+#include "game_settings.h"
+#include "headless.h"
+#include "ko_error.h"
+#include "ko_io.h"
+#include "ko_list.h"
+#include "ko_mem.h"
+#include "temp_dir.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ko_error_init(&error_setup_);
+    ko_list_init(&list_setup_);
+    ko_mem_init(&mem_setup_);
+    ko_io_init(&io_setup_);
+    engine_reset_close_requests();
+    ASSERT_TRUE(assets::write_file("data\\font.dat", assets::font_dat_bytes({})));
+    table_balls = 0;
+    table_camera = -1.0f;
+    table_background = -1;
+  }
+  void TearDown() override {
+    if (editor_font) free_editor_font();
+    ko_io_deinit();
+    ko_mem_deinit();
+    ko_list_deinit();
+    ko_error_deinit();
+  }
+  static std::string read_ini() {
+    std::ifstream in("SETUP.INI", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  temp_dir dir;
+  char settings_name_[55] = "SETUP.INI";
+  KO_ERROR_SETUP error_setup_{0};
+  KO_LIST_SETUP list_setup_{0};
+  KO_MEM_SETUP mem_setup_{0};
+  KO_IO_SETUP io_setup_{0, nullptr, settings_name_};
+};
+
+struct setup_case {
+  const char* name;
+  const char* file;  // the [Setup] lines, or null for no settings file
+  float camera;
+  int32_t balls;
+  int32_t background;
+};
+
+class SetupKeys : public SettingsTest, public ::testing::WithParamInterface<setup_case> {};
+
+TEST_P(SetupKeys, LoadGivesValidValues) {
+  const setup_case& c = GetParam();
+  if (c.file) {
+    ASSERT_TRUE(assets::write_file("SETUP.INI", std::string("[Setup]\r\n") + c.file));
+  }
+  game_settings_load();
+  EXPECT_NE(editor_font, nullptr);
+  EXPECT_FLOAT_EQ(table_camera, c.camera);
+  EXPECT_EQ(table_balls, c.balls);
+  EXPECT_EQ(table_background, c.background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SetupKeys,
+    ::testing::Values(setup_case{"no_file", nullptr, 1.0f, 5, 1},
+                      setup_case{"empty_section", "", 1.0f, 5, 1},
+                      setup_case{"all_given", "Camera=0.25\r\nBalls=3\r\nBackground=0\r\n", 0.25f, 3, 0},
+                      setup_case{"camera_off", "Camera=0.0\r\n", 0.0f, 5, 1},
+                      setup_case{"balls_9", "Balls=9\r\n", 1.0f, 5, 1},
+                      setup_case{"balls_0", "Balls=0\r\n", 1.0f, 5, 1},
+                      setup_case{"balls_1", "Balls=1\r\n", 1.0f, 1, 1},
+                      setup_case{"background_2", "Background=2\r\n", 1.0f, 5, 1},
+                      setup_case{"background_minus_1", "Background=-1\r\n", 1.0f, 5, 1}),
+    [](const ::testing::TestParamInfo<setup_case>& i) { return std::string(i.param.name); });
+
+TEST_F(SettingsTest, SaveWritesTheThreeKeysAndFreesTheFont) {
+  game_settings_load();
+  table_camera = 0.5f;
+  table_balls = 3;
+  table_background = 0;
+  game_settings_save();
+  EXPECT_EQ(editor_font, nullptr);
+  const std::string ini = read_ini();
+  EXPECT_NE(ini.find("[Setup]"), std::string::npos);
+  EXPECT_NE(ini.find("Camera=0.500000"), std::string::npos);
+  EXPECT_NE(ini.find("Balls=3"), std::string::npos);
+  EXPECT_NE(ini.find("Background=0"), std::string::npos);
+  table_camera = 9.0f;
+  table_balls = 9;
+  table_background = 9;
+  game_settings_load();
+  EXPECT_FLOAT_EQ(table_camera, 0.5f);
+  EXPECT_EQ(table_balls, 3);
+  EXPECT_EQ(table_background, 0);
+}
+
+}  // namespace
