@@ -198,6 +198,11 @@ art_picture art_wall_top(int size) {
   return p;
 }
 
+namespace {
+// Craters of the moon: centre and radius in moon radii.
+const double CRATERS[3][3] = {{-0.3, -0.2, 0.22}, {0.25, 0.3, 0.16}, {0.35, -0.35, 0.1}};
+}  // namespace
+
 art_picture art_background(int width, int height) {
   art_picture p{width, height, std::vector<uint8_t>(size_t(width * height))};
   const double mx = width * 0.72, my = height * 0.22, mr = height * 0.09;
@@ -208,7 +213,11 @@ art_picture art_background(int width, int height) {
       if (t > 0.62) c = shadow(0.35 - (t - 0.62));
       if (hash(x, y) > 0.997 && t < 0.5) c = cream(0.9);  // stars
       const double dm = std::hypot(x - mx, y - my);
-      if (dm < mr) c = cream(0.85 + 0.15 * std::sin(x * 0.3) * std::cos(y * 0.25) * (dm < mr * 0.7));
+      if (dm < mr) {
+        c = cream(0.92 - 0.25 * (dm / mr) * (dm / mr));
+        for (const double* k : {CRATERS[0], CRATERS[1], CRATERS[2]})
+          if (std::hypot(x - mx - k[0] * mr, y - my - k[1] * mr) < k[2] * mr) c = cream(0.62);
+      }
       else if (dm < mr * 1.6) c = purple(0.6 - (dm - mr) / mr * 0.5);
       // The hall on its hill: towers, roofs and lit windows.
       const double u = double(x) / width;

@@ -93,8 +93,9 @@ bool hidden_element(table_build& b, const table_element& e, int kind) {
   b.sprites.sprite(kind, "NONE", 1, 1, 0);
   if (e.kind == "teleporter") {
     add_object(b, kind, e.at.x, 0, e.at.z);
-    b.sprites.sprite(kind + 11, "NONE", 1, 1, 0);
-    add_object(b, kind + 11, e.exit.x, 0, e.exit.z);
+    // Exit 220 + i belongs to the teleporter of section number i + 1.
+    b.sprites.sprite(kind + 10, "NONE", 1, 1, 0);
+    add_object(b, kind + 10, e.exit.x, 0, e.exit.z);
     return true;
   }
   double minx = 1e9, minz = 1e9;
