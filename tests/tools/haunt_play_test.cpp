@@ -134,6 +134,25 @@ TEST_P(HaunthallPlay, PopsSlingshotsAndTargetsScoreAndTargetsLightTheirLamps) {
   EXPECT_GE(count_log("sound_play snd\\target.wav"), hits);
 }
 
+TEST_P(HaunthallPlay, TheGraveHoldsTheBallAndTheChapelGateSpins) {
+  launch();
+  int32_t before = score;
+  const ball_body& b = put_ball(76.0f, 100.0f, 0.0f, -0.3f);  // up into the grave
+  ASSERT_TRUE(run_until([&] { return b.moving == 0; }, 100)) << b.x << "," << b.z;
+  EXPECT_EQ(score - before, level_int("Drophole_01", "Points"));
+  const int delay_ticks = level_int("Drophole_01", "Delay") / 10;
+  tick(delay_ticks - 5);
+  EXPECT_EQ(b.moving, 0);
+  tick(10);
+  EXPECT_EQ(b.moving, 1);
+  EXPECT_GT(b.vz, 0.0f);  // spat out towards the pops
+  before = score;
+  put_ball(132.0f, 75.0f, 0.0f, -1.0f);  // up the crypt lane through the gate
+  ASSERT_TRUE(run_until([&] { return score != before; }, 60));
+  EXPECT_EQ(score - before, level_int("Spinner_01", "Points"));
+  EXPECT_EQ(count_log("sound_play snd\\spinner.wav"), 1);
+}
+
 TEST_P(HaunthallPlay, AllFiveGhostsGiveAnExtraBall) {
   launch();
   balls_left = table_balls - 2;

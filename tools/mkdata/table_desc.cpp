@@ -37,7 +37,8 @@ bool number(const std::string& w, double& v) {
   return !w.empty() && *end == '\0';
 }
 
-// The words after `from` up to a word in `stops` (or the end) as points.
+// The words from `from` on that are points, up to the first that is not;
+// `from` is left on that word. A line needs two points.
 bool points(const std::vector<std::string>& w, size_t& from, table_polyline& out) {
   for (; from < w.size(); ++from) {
     table_point p;

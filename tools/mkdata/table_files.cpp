@@ -50,7 +50,6 @@ struct table_build {
   assets::def_text floors, walls, sprite_lines, tiles, sprites;
   assets::map_description map;
   std::map<std::string, level_keys> generated;  // section -> keys the geometry gives
-  std::vector<std::string> lamp_sections;
   std::string error;
 
   explicit table_build(const table_desc& desc) : t(desc), folder("tables\\" + desc.name + "\\") {}
@@ -229,13 +228,11 @@ bool visible_element(table_build& b, const table_element& e, int kind) {
 }
 
 bool elements(table_build& b) {
-  int lamp = 0;
   for (const table_element& e : b.t.elements) {
     const int kind = element_kind(e);
     bool ok = true;
     if (e.kind == "lamp") {
-      b.lamp_sections.push_back(e.section);
-      ++lamp;
+      continue;  // painted into the floor tiles
     } else if (e.kind == "rail" || e.kind == "teleporter") {
       ok = hidden_element(b, e, kind);
     } else if (e.kind == "flipper") {
