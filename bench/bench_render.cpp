@@ -83,5 +83,7 @@ int main(int argc, char** argv) {
   free_level();
   free_transparency_tables();
   ko_io_deinit();
+  std::filesystem::current_path(dir.parent_path());
+  std::filesystem::remove_all(dir);
   return 0;
 }

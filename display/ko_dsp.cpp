@@ -5,6 +5,7 @@
 
 #include "display_hooks.h"
 #include "dsp_state.h"
+#include "engine_hooks.h"
 #include "ko_box.h"
 #include "ko_mem.h"
 #include "rects.h"
@@ -211,7 +212,10 @@ int32_t ko_dsp_init(KO_APP* app) {
   ko_dsp_load_settings();
   ko_dsp_mark_fullscreen();
   if (!ko_win_create(app)) return 0;
+  // The core's and the engine's boxes and the engine's close requests go
+  // through the display from here on.
   ko_set_msgbox(core_box);
+  engine_set_close_hook(ko_dsp_post_close);
   ko_dsp_palette8_bind(&palette8_calls);
   if (!ko_dsp_detect_modes(0) && !ko_dsp_detect_modes(1)) return 0;
   if (!ko_list_create(&rect_registry)) return 0;
@@ -392,6 +396,7 @@ void ko_dsp_close() {
   dsp_ready = 0;
   dsp_created = 0;
   ko_set_msgbox(nullptr);
+  engine_set_close_hook(nullptr);
 }
 
 void ko_dsp_post_close() {

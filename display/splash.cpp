@@ -16,7 +16,6 @@ PCX_BITMAP splash_picture = {};
 namespace {
 
 const char* const SPLASH_CLASS = "Splash Screen";
-bool class_registered = false;
 dd_device splash_device = nullptr;
 dd_surface splash_primary = nullptr;
 bool bitmap_present = false;
@@ -124,14 +123,10 @@ int32_t ko_splash_open(const char* key_file, const char* section, KO_APP*) {
   char name[260];
   if (!ko_io_get_string(section, "Bitmap", name, sizeof name, key_file)) return 0;
   if (!ko_img_load_pcx(&splash_picture, name, KO_IMG_LOAD_PALETTE)) return 0;
-  if (!class_registered) {
-    window_class wc = {SPLASH_CLASS, ko_splash_wndproc, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, nullptr, nullptr};
-    class_registered = register_class(wc);
-  }
-  if (!class_registered) {
-    ko_img_free(&splash_picture);
-    return 0;
-  }
+  // A second splash finds the class registered already; a class that
+  // cannot be had shows as the failed window creation below.
+  window_class wc = {SPLASH_CLASS, ko_splash_wndproc, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, nullptr, nullptr};
+  register_class(wc);
   constexpr uint32_t style = WS_POPUP | WS_VISIBLE | WS_DLGFRAME;
   rect r = {0, 0, splash_picture.width, splash_picture.height};
   adjust_window_rect(r, style, false);

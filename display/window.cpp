@@ -86,7 +86,8 @@ bool parse_position(const char* text, int32_t v[4]) {
 }
 
 // Sizing sends moves and sizes to the window procedure, which tracks the
-// client area again; this keeps that from going round in circles.
+// client area again; this keeps a window that cannot reach its minimum size
+// (a work area too small for it) from going round in circles.
 bool tracking = false;
 
 const KO_VIDEO_PRESET* preset_with(int16_t flag) {
@@ -230,28 +231,32 @@ void ko_win_set_size(int32_t left, int32_t top, int32_t w, int32_t h, rect* out)
 }
 
 void ko_win_track_client() {
-  if (dsp_minimized || !dsp_created || tracking || current_mode < 0) return;
-  tracking = true;
+  if (dsp_minimized || !dsp_created || current_mode < 0) return;
   if (dsp_fullscreen) {
+    if (tracking) return;
+    tracking = true;
     const KO_MODE& m = video_modes[current_mode];
     set_window_pos(main_window, nullptr, 0, 0, m.width, m.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    tracking = false;
     ko_dsp_redraw();
-  } else {
-    get_window_rect(main_window, window_rect);
-    get_client_rect(main_window, client_rect);
-    int32_t x = 0, y = 0;
-    client_to_screen(main_window, x, y);
-    client_screen_rect = {x, y, x + rect_width(client_rect), y + rect_height(client_rect)};
-    int32_t cw = rect_width(client_rect), ch = rect_height(client_rect);
-    if (cw >= dsp_app->min_width && ch >= dsp_app->min_height)
-      ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
-                    static_cast<int16_t>(ch - screen_buffer.height), nullptr);
-    else
-      ko_win_set_size(window_rect.left, window_rect.top, at_least(cw, dsp_app->min_width),
-                      at_least(ch, dsp_app->min_height), nullptr);
-    ko_dsp_present();
+    return;
   }
-  tracking = false;
+  get_window_rect(main_window, window_rect);
+  get_client_rect(main_window, client_rect);
+  int32_t x = 0, y = 0;
+  client_to_screen(main_window, x, y);
+  client_screen_rect = {x, y, x + rect_width(client_rect), y + rect_height(client_rect)};
+  int32_t cw = rect_width(client_rect), ch = rect_height(client_rect);
+  if (cw >= dsp_app->min_width && ch >= dsp_app->min_height) {
+    ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
+                  static_cast<int16_t>(ch - screen_buffer.height), nullptr);
+  } else if (!tracking) {
+    tracking = true;
+    ko_win_set_size(window_rect.left, window_rect.top, at_least(cw, dsp_app->min_width),
+                    at_least(ch, dsp_app->min_height), nullptr);
+    tracking = false;
+  }
+  ko_dsp_present();
 }
 
 int32_t ko_dsp_toggle_fullscreen() {

@@ -97,14 +97,18 @@ lresult ko_dsp_wndproc(window_handle window, uint32_t message, wparam wp, lparam
     case WM_SIZE:
       if (!dsp_active) ko_win_track_client();
       break;
-    case WM_ACTIVATE:
-      dsp_set_active_flag(wp != 0 ? 1 : 0);
-      set_priority_class(wp ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
-      if (wp && dsp_ready) {
+    case WM_ACTIVATE: {
+      // The state is the low word; the high word only says the window is
+      // minimised, which must not turn a deactivation into an activation.
+      int32_t state = low_word(wp);
+      dsp_set_active_flag(state);
+      set_priority_class(state ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
+      if (state && dsp_ready) {
         if (dsp_eight_bit && ko_dsp_backend.set_palette) ko_dsp_backend.set_palette(display_palette);
         ko_dsp_redraw();
       }
       break;
+    }
     case WM_PAINT:
       begin_paint(window);
       if (dsp_ready && !dsp_fullscreen && splash_window) ko_dsp_present();

@@ -209,6 +209,12 @@ void load_background_line(const char* line) {
 
 void setting_line(const char* line) {
   const int32_t value = def_number(line + 2, line + std::strlen(line));
+  // The slots of the atlas are laid out with the sizes it was made with.
+  const bool atlas_size = line[1] == 'd' || line[1] == 'e' || line[1] == 'f';
+  if (ld.atlas && atlas_size &&
+      value != (line[1] == 'd' ? floor_size : line[1] == 'e' ? wall_width : wall_height)) {
+    fail("The sizes of the tile atlas cannot change once it exists : @%c%d", line[1], value);
+  }
   switch (line[1]) {
     case 'a': world_columns = value; break;
     case 'b': world_rows = value; break;

@@ -30,6 +30,10 @@ struct texture_span {
   const uint8_t* base;
   int64_t lo, hi;
   uint8_t at(int64_t index) const { return base[std::clamp(index, lo, hi)]; }
+  // The texels first .. first + count - 1 when all of them may be read.
+  const uint8_t* inside(int64_t first, int64_t count) const {
+    return first >= lo && first + count - 1 <= hi ? base + first : nullptr;
+  }
 };
 
 texture_span span_of(const uint8_t* texture) {
@@ -82,10 +86,10 @@ void scan_edge(const poly_vertex& a, const poly_vertex& b) {
   if (a.y == b.y) return;
   const poly_vertex& top = a.y < b.y ? a : b;
   const poly_vertex& bottom = a.y < b.y ? b : a;
-  const int64_t dy = bottom.y - top.y;
-  const int64_t x_step = (int64_t(bottom.x - top.x) * ONE) / dy;
-  const int64_t c_step = (int64_t(bottom.column - top.column) * 256) / dy;
-  const int64_t r_step = (int64_t(bottom.row - top.row) * 256) / dy;
+  const int64_t dy = int64_t(bottom.y) - top.y;
+  const int64_t x_step = ((int64_t(bottom.x) - top.x) * ONE) / dy;
+  const int64_t c_step = ((int64_t(bottom.column) - top.column) * 256) / dy;
+  const int64_t r_step = ((int64_t(bottom.row) - top.row) * 256) / dy;
   int64_t x = int64_t(top.x) * ONE;
   int64_t c = int64_t(top.column) * 256;
   int64_t r = int64_t(top.row) * 256;
@@ -143,8 +147,9 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
     int64_t r = edges.left_row[size_t(y)];
     int64_t c_step = 0, r_step = 0;
     if (right > left) {
-      c_step = (edges.right_column[size_t(y)] - c) / (right - left);
-      r_step = (edges.right_row[size_t(y)] - r) / (right - left);
+      const int64_t width = int64_t(right) - left;
+      c_step = (edges.right_column[size_t(y)] - c) / width;
+      r_step = (edges.right_row[size_t(y)] - r) / width;
     }
     if (left < 0) {
       c += c_step * -left;
@@ -153,9 +158,12 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
     }
     const int32_t end = std::min(right, view_max_x);
     uint8_t* out = render_target + y * pitch();
-    for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step) {
-      const uint8_t t = tex.at(((r >> 16) & 255) * 256 + ((c >> 16) & 255));
-      out[x] = lit(t, shade);
+    if (const uint8_t* block = tex.inside(0, 65536)) {
+      for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step)
+        out[x] = lit(block[((r >> 16) & 255) * 256 + ((c >> 16) & 255)], shade);
+    } else {
+      for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step)
+        out[x] = lit(tex.at(((r >> 16) & 255) * 256 + ((c >> 16) & 255)), shade);
     }
   }
 }
@@ -198,13 +206,13 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
     row = a.row;
   }
   if (a.y != b.y) {
-    const int32_t dy = b.y - a.y;
+    const int64_t dy = int64_t(b.y) - a.y;
     const int64_t f = ONE / dy;
-    left_step = int64_t(b.x_left - a.x_left) * f;
-    right_step = int64_t(b.x_right - a.x_right) * f;
+    left_step = (int64_t(b.x_left) - a.x_left) * f;
+    right_step = (int64_t(b.x_right) - a.x_right) * f;
     if (perspective) {
       q_step = double((int64_t(b.row) * 256) / b.depth - (int64_t(a.row) * 256) / a.depth) /
-               (dy + 1);
+               double(dy + 1);
       w_step = double(f) * 256.0 * (1.0 / b.depth - 1.0 / a.depth);
     } else {
       row_step = (int64_t(b.row) - a.row) / (dy + 1);
@@ -228,7 +236,7 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
     int32_t left = int32_t(x_left >> 16);
     const int32_t right = int32_t(x_right >> 16) + 1;
     if (right >= left) {
-      const int64_t c_step = (int64_t(floor_size) * ONE - 75000) / (right - left + 1);
+      const int64_t c_step = (int64_t(floor_size) * ONE - 75000) / (int64_t(right) - left + 1);
       int64_t c = 0;
       if (left < 0) {
         c += c_step * -left;
@@ -238,8 +246,15 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
       const int64_t tex_row = perspective ? perspective_row(q, w) : (row >> 16);
       const int64_t base = tex_row * 256;
       uint8_t* out = render_target + y * pitch();
-      for (int32_t x = left; x <= end; ++x, c += c_step)
-        out[x] = lit(tex.at(base + ((c >> 16) & 255)), shade);
+      if (const uint8_t* row = tex.inside(base, 256)) {
+        if (shade)
+          for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = shade[row[(c >> 16) & 255]];
+        else
+          for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = row[(c >> 16) & 255];
+      } else {
+        for (int32_t x = left; x <= end; ++x, c += c_step)
+          out[x] = lit(tex.at(base + ((c >> 16) & 255)), shade);
+      }
     }
     x_left += left_step;
     x_right += right_step;
@@ -296,16 +311,16 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
   }
   int64_t top_step = 0, bottom_step = 0;
   if (a.x != b.x) {
-    const int32_t dx = b.x - a.x;
+    const int64_t dx = int64_t(b.x) - a.x;
     const int64_t f = ONE / dx;
-    top_step = int64_t(b.top - a.top) * f;
-    bottom_step = int64_t(b.bottom - a.bottom) * f;
+    top_step = (int64_t(b.top) - a.top) * f;
+    bottom_step = (int64_t(b.bottom) - a.bottom) * f;
     if (affine) {
       column_step = (int64_t(b.column) - a.column) / (dx + 1);
     } else {
-      p_step = double(b.column / b.depth - a.column / a.depth) / (dx + 1);
+      p_step = double(int64_t(b.column / b.depth) - a.column / a.depth) / double(dx + 1);
       w_step = double(f) * (1.0 / b.depth - 1.0 / a.depth);
-      scale_step = int64_t(b.scale - a.scale) * f;
+      scale_step = (int64_t(b.scale) - a.scale) * f;
     }
   }
   int64_t top = int64_t(a.top) * ONE;
@@ -330,12 +345,13 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
     int32_t y = int32_t(top >> 16);
     const int32_t y_end = int32_t(bottom >> 16) + 1;
     if (face_flags) {
-      if (y != y_end && y_end - y + 1 > 0) step = (int64_t(wall_height - 1) * ONE) / (y_end - y + 1);
+      const int64_t rows = int64_t(y_end) - y + 1;
+      if (y != y_end && rows > 0) step = (int64_t(wall_height - 1) * ONE) / rows;
     } else if (!affine) {
       const int64_t s = scale >> 16;
       step = s > 0 ? (int64_t(wall_height) * ONE) / s : int64_t(wall_height) * ONE;
     }
-    int64_t v = bottom_aligned ? int64_t(wall_height) * ONE - int64_t(y_end - y) * step - 30000 : 0;
+    int64_t v = bottom_aligned ? int64_t(wall_height) * ONE - (int64_t(y_end) - y) * step - 30000 : 0;
     if (y < 0) {
       v += step * -y;
       y = 0;

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
-// Bytes of tile_buffer, set by whoever allocates the atlas; texture reads of
-// the drawers stay inside it. While 0 a texture is taken as 256 x 256 bytes.
+// Bytes of tile_buffer; texture reads of the drawers stay inside it.
+// init_3d_engine takes it from the allocator's record of the atlas. While 0
+// a texture is taken as a block of 256 x 256 bytes.
 extern int32_t tile_buffer_size;
 
 // The polygon record handed to the filler: an i32 vertex count at byte 0

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "background.h"
 #include "editor_font.h"
@@ -27,7 +26,6 @@ struct cell_frame {
   int32_t row, col, dist;
   const world_cell* cell;  // null outside the world
   const tile_def* tile;    // null for an empty cell
-  int16_t tile_number;
   const cell_object_list* list;
   const uint8_t* light;
   double near, far;
@@ -409,8 +407,7 @@ void visit_cell(int32_t row, int32_t col, int32_t dist, double near, double far,
   if (row >= 0 && row < world_rows && col >= 0 && col < world_columns) {
     const int32_t index = row * world_columns + col;
     f.cell = &world[index];
-    f.tile_number = f.cell->tile;
-    f.tile = tile_of(f.tile_number);
+    f.tile = tile_of(f.cell->tile);
     f.list = tiles_obj ? &tiles_obj[index] : nullptr;
   }
   const bool has_objects = f.list && f.list->count > 0;

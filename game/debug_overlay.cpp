@@ -28,10 +28,7 @@ void draw_flat(float x1, float z1, float x2, float z2) {
 void draw_square(float x, float z, float half) { debug_draw_rect(x - half, z - half, x + half, z + half); }
 
 void draw_flippers(const flipper_rec* side, int count) {
-  for (int i = 0; i < count; ++i) {
-    const flipper_rec& f = side[i];
-    if (f.frame >= 0 && f.frame < MAX_FRAMES) debug_draw_line_def(&f.outline[f.frame]);
-  }
+  for (int i = 0; i < count; ++i) debug_draw_line_def(&side[i].outline[side[i].frame]);
 }
 
 void draw_targets() {
@@ -89,8 +86,7 @@ void debug_draw_collision() {
 }
 
 void debug_draw_line_def(const line_def* line) {
-  int count = line->count > LINE_MAX_SEGMENTS ? LINE_MAX_SEGMENTS : line->count;
-  for (int j = 0; j < count; ++j) {
+  for (int j = 0; j < line->count; ++j) {
     const line_seg& s = line->seg[j];
     draw_flat(s.x1, s.z1, s.x2, s.z2);
   }

@@ -1,6 +1,7 @@
 // Targets: SIMPLE targets score when hit and re-arm after a short while,
 // GRAB targets hold the ball in their hot rectangle for a time; both step
 // through their states and send their messages.
+#include <climits>
 #include <cmath>
 
 #include "elements.h"
@@ -13,6 +14,13 @@ namespace {
 
 constexpr uint32_t SIMPLE_REARM_MS = 400;
 constexpr uint16_t SIMPLE_LCD_MS = 1000;
+
+// The ball's position truncated toward zero; a value outside the integer
+// range (or not a number) lies outside every rectangle.
+int32_t truncate_position(float v) {
+  if (!(v > -2147483520.0f && v < 2147483520.0f)) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 
 void grab_release(target_rec& t) {
   if (t.held_ball < 0 || t.held_ball >= BALL_SLOTS) return;
@@ -63,7 +71,7 @@ int simple_hit(int i, ball_body* b) {
 int grab_hit(int i, ball_body* b, int ball) {
   target_rec& t = targets[i];
   bool inside = point_in_rect(t.HotRect_x1, t.HotRect_z1, t.HotRect_x2, t.HotRect_z2,
-                              static_cast<int32_t>(b->x), static_cast<int32_t>(b->z));
+                              truncate_position(b->x), truncate_position(b->z));
   if (!inside || t.busy || tilted || t.activations >= t.Cycle) return ball_line_bounce(&t.line, b);
   target_score(i, static_cast<uint16_t>(t.Delay));
   element_animate(t.object, t.animation, t.AnimLoop);

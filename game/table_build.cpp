@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int KIND_TABLE_FIRST = 10;
+constexpr int KIND_TABLE_FIRST = KIND_DROPHOLE;
 constexpr int KIND_TABLE_SIZE = 221;
 
 struct element_place {
@@ -284,10 +284,18 @@ struct kind_range {
 };
 
 constexpr kind_range kind_ranges[] = {
-    {10, 19, build_drophole},        {20, 29, build_pop},          {30, 39, build_rail},
-    {40, 49, build_bumper},          {50, 59, build_barrier},      {70, 79, build_spinner},
-    {150, 189, build_target},        {190, 199, build_right_flipper}, {200, 209, build_left_flipper},
-    {210, 219, build_teleporter},    {220, 229, build_teleporter_exit}, {230, 230, build_anim},
+    {KIND_DROPHOLE, KIND_DROPHOLE + 9, build_drophole},
+    {KIND_POP, KIND_POP + 9, build_pop},
+    {KIND_RAIL, KIND_RAIL + 9, build_rail},
+    {KIND_BUMPER, KIND_BUMPER + 9, build_bumper},
+    {KIND_BARRIER, KIND_BARRIER + 9, build_barrier},
+    {KIND_SPINNER, KIND_SPINNER + 9, build_spinner},
+    {KIND_TARGET, KIND_TARGET + 39, build_target},
+    {KIND_RIGHT_FLIPPER, KIND_RIGHT_FLIPPER + 9, build_right_flipper},
+    {KIND_LEFT_FLIPPER, KIND_LEFT_FLIPPER + 9, build_left_flipper},
+    {KIND_TELEPORTER, KIND_TELEPORTER + 9, build_teleporter},
+    {KIND_TELEPORTER_EXIT, KIND_TELEPORTER_EXIT + 9, build_teleporter_exit},
+    {KIND_ANIM, KIND_ANIM, build_anim},
 };
 
 struct kind_table {

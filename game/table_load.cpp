@@ -1,6 +1,7 @@
 // Loading and releasing a table: the engine's level, the level file's
 // table-wide keys, lights, delays and trigger lists, the elements and the
 // ten balls.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +16,9 @@
 #include "plat.h"
 #include "table.h"
 #include "table_read.h"
+#include "render.h"
 #include "table_view.h"
 #include "transp.h"
-#include "render.h"
 #include "view.h"
 #include "world.h"
 
@@ -260,25 +261,32 @@ void table_unload() {
 
 void obj_point_to_world(int object, float* x, float* z) {
   const map_object& o = objects[object];
-  double w = o.width, h = o.height;
-  // Without a bitmap of its own size the object's pixels are world units.
+  // Without a bitmap that has a size, the object's pixels are world units.
+  double sx = 1.0, sz = 1.0;
   if (o.bitmap >= 0 && o.bitmap < sprite_bitmap_count && sprite_bitmaps[o.bitmap].width > 0 &&
       sprite_bitmaps[o.bitmap].height > 0) {
-    w = sprite_bitmaps[o.bitmap].width;
-    h = sprite_bitmaps[o.bitmap].height;
+    sx = static_cast<double>(o.width) / sprite_bitmaps[o.bitmap].width;
+    sz = static_cast<double>(o.height) / sprite_bitmaps[o.bitmap].height;
   }
-  *x = static_cast<float>(o.x - o.width / 2.0 + *x * o.width / w);
-  *z = static_cast<float>(o.z - o.height + *z * o.height / h);
+  *x = static_cast<float>(o.x - o.width / 2.0 + *x * sx);
+  *z = static_cast<float>(o.z - o.height + *z * sz);
 }
 
 namespace {
+
+// A decimal number as the text-to-integer conversion reads it, held to the
+// 32-bit range.
+int32_t read_int(const char* p) {
+  long long v = std::strtoll(p, nullptr, 10);
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
 
 // Splits a list of comma-separated integers; numbers missing read 0.
 int split_ints(const char* text, int32_t* out, int limit) {
   int n = 0;
   const char* p = text;
   while (n < limit) {
-    out[n++] = std::atoi(p);
+    out[n++] = read_int(p);
     p = std::strchr(p, ',');
     if (!p) break;
     ++p;
@@ -307,7 +315,7 @@ void line_def_read(const char* section, int object, line_def* out, int index, co
   constexpr int MAX_NUMBERS = 1 + 2 * (LINE_MAX_SEGMENTS + 1);
   int32_t v[MAX_NUMBERS];
   split_ints(value, v, MAX_NUMBERS);
-  uint16_t segments = static_cast<uint16_t>(v[0] - 1);
+  uint16_t segments = static_cast<uint16_t>(static_cast<uint32_t>(v[0]) - 1u);
   if (segments < 1 || segments > LINE_MAX_SEGMENTS) {
     char text[160];
     std::snprintf(text, sizeof text, "wrong # of endpoints in Line: %s %s  count:%d", section, key,

@@ -1,5 +1,6 @@
 #include "table_read.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +20,10 @@ int32_t level_int(const char* section, const char* key) {
 }
 
 void level_float(const char* section, const char* key, float* value) {
-  ko_io_get_float(section, key, value, level_file);
+  // "nan" and "inf" scan as numbers; the table takes finite values only.
+  float v = *value;
+  ko_io_get_float(section, key, &v, level_file);
+  if (std::isfinite(v)) *value = v;
 }
 
 void level_text(const char* section, const char* key, char* out, int size) {

@@ -44,7 +44,7 @@ float clamp_amplitude(float a) { return a < -SHAKE_LIMIT ? -SHAKE_LIMIT : a > SH
 
 // The swing decays as sin(t) / (1 + t) and ends once t has passed 12.
 void shake_swing(view_shake* s) {
-  s->offset = static_cast<float>(s->amplitude * std::sin(s->t) / (1.0f + s->t));
+  s->offset = static_cast<float>(s->amplitude * std::sin(static_cast<double>(s->t)) / (1.0 + s->t));
   if (s->t <= SHAKE_END_T)
     s->t += SHAKE_T_STEP;
   else

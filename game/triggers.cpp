@@ -22,11 +22,11 @@ void deliver(int16_t a, int16_t b) {
   delays_receive_msg(a, b);
 }
 
-bool tile_in_table(int32_t tile) { return tile >= 0 && tile < TILE_TABLE_SIZE; }
+bool tile_in_table(int64_t tile) { return tile >= 0 && tile < TILE_TABLE_SIZE; }
 
 // Every cell drawn with the light's tile shows the picture of its state.
 void light_show_state(const light_rec& l) {
-  int32_t shown = l.TileOn + l.state;
+  int64_t shown = static_cast<int64_t>(l.TileOn) + l.state;
   if (!tiles || !tile_in_table(l.display_tile) || !tile_in_table(shown)) return;
   tiles[l.display_tile].up_bitmap = tiles[shown].up_bitmap;
 }

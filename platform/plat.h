@@ -113,8 +113,7 @@ bool register_class(const window_class& wc);
 // Creates a window of a registered class (null when the class is unknown).
 // x, y, width, height are the window rectangle (menu bar included); the
 // window stays hidden until shown unless style holds WS_VISIBLE. No WM_CREATE
-// is sent. On the SDL backend the first window of a program owns the screen;
-// further windows (splash, dialogs) are windows of their own.
+// is sent. On the SDL backend every window is a desktop window of its own.
 window_handle create_window(const char* class_name, const char* title, uint32_t style, int32_t x, int32_t y,
                             int32_t width, int32_t height);
 // Sends WM_DESTROY to the window's procedure, then destroys the window and its
@@ -200,8 +199,9 @@ void post_quit(int code);
 // virtual-key codes; with Alt held, and for Alt and F10 themselves,
 // WM_SYSKEYDOWN / WM_SYSKEYUP), exposure (WM_PAINT), mouse buttons and moves
 // in the client area (client coordinates in lp) and clicks on the menu bar
-// (WM_NCLBUTTONDOWN HTMENU). Key lp: repeat count 1, scan code in bits 16..23,
-// bit 29 while Alt is held, bit 30 when the key was down before, bit 31 on release.
+// (WM_NCLBUTTONDOWN HTMENU). Key lp: repeat count 1,
+// bit 29 while Alt is held, bit 30 when the key was down before, bit 31 on release
+// (the scan-code bits 16..23 stay 0).
 bool peek_message(message& out, uint32_t flags);
 // Calls the procedure of the message's window; 0 for WM_QUIT or a dead window.
 lresult dispatch_message(const message& m);
@@ -211,8 +211,9 @@ lresult send_message(window_handle window, uint32_t msg, wparam wp, lparam lp);
 
 // The default handling of every message a procedure does not keep:
 // - WM_CLOSE: destroy_window (which sends WM_DESTROY);
-// - WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE; SC_MINIMIZE, SC_MAXIMIZE and
-//   SC_RESTORE do it to the window; SC_KEYMENU (lp: 0, or the mnemonic
+// - WM_SYSCOMMAND: SC_CLOSE sends WM_CLOSE; SC_MINIMIZE minimises and
+//   SC_RESTORE restores the window; SC_MAXIMIZE restores it too (a window
+//   keeps the size the program gives it); SC_KEYMENU (lp: 0, or the mnemonic
 //   character) and SC_MOUSEMENU (lp: screen position) run the menu bar (see
 //   "menus"); SC_SCREENSAVE and SC_MONITORPOWER are allowed (nothing here);
 // - WM_SYSKEYDOWN: Alt+F4 sends WM_SYSCOMMAND SC_CLOSE; Alt+letter sends

@@ -36,6 +36,7 @@ struct window_rec {
   std::string class_name;
   window_proc proc = nullptr;
   std::string title;
+  std::string icon_name;  // the class's icon resource
   uint32_t style = 0;
   rect r{};  // screen coordinates, menu bar included
   menu_handle menu = nullptr;
@@ -169,7 +170,5 @@ hresult backend_fault(int call);  // DD_OK unless a test injected a failure
 const std::vector<mode_desc>& backend_modes();
 mode_desc backend_desktop_mode();
 void backend_show(const shown_picture& picture);
-// Nothing of the device is visible any more (its primary went away).
-void backend_hide_display(window_handle window);
 
 }  // namespace plat::detail

@@ -116,6 +116,7 @@ window_handle create_window(const char* class_name, const char* title, uint32_t 
   w->class_name = class_name;
   w->proc = wc.proc;
   w->title = title ? title : "";
+  w->icon_name = wc.icon_name ? wc.icon_name : "";
   w->style = style & ~WS_VISIBLE;
   w->r = {x, y, x + std::max(0, width), y + std::max(0, height)};
   if (wc.menu_name) {

@@ -3,6 +3,7 @@
 // record of everything shown.
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -59,8 +60,15 @@ void use_modes(const std::vector<headless::mode>& list) {
   for (const headless::mode& m : list) modes.push_back({m.width, m.height, m.bits_per_pixel, m.refresh_rate, m.caps});
 }
 
+// FNV-1a taken eight bytes at a time: frames are large.
 uint64_t fnv(uint64_t h, const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = (h ^ word) * 0x100000001B3ull;
+  }
+  for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
   return h;
 }
 uint64_t fnv_u32(uint64_t h, uint32_t v) {
@@ -206,6 +214,10 @@ mode_desc backend_desktop_mode() { return desktop; }
 
 void backend_show(const shown_picture& p) {
   headless::frame f{};
+  if (!frame_log.empty() && frame_log.size() >= frame_keep) {  // reuse the oldest frame's memory
+    f.pixels.swap(frame_log.front().pixels);
+    frame_log.pop_front();
+  }
   f.tick = tick_ms();
   f.cause = static_cast<headless::frame_cause>(p.cause);
   f.width = p.width;
@@ -231,8 +243,6 @@ void backend_show(const shown_picture& p) {
   while (frame_log.size() > frame_keep) frame_log.pop_front();
   ++frames_total;
 }
-
-void backend_hide_display(window_handle) {}
 
 }  // namespace detail
 

@@ -184,7 +184,7 @@ struct frame {
   std::vector<uint8_t> pixels;
   bool has_palette;  // 8 bits with a palette attached
   std::array<palette_entry, 256> palette;
-  uint64_t hash;  // FNV-1a over size, depth, pixels and (8 bits) palette
+  uint64_t hash;  // of size, depth, pixels and (8 bits) palette
   // The colour at x, y as 0xRRGGBB.
   uint32_t rgb(uint32_t x, uint32_t y) const;
 };

@@ -22,4 +22,6 @@ void debug_output(const char* text) {
 
 void exit_process(int code) { std::_Exit(code); }
 
+void set_priority_class(uint32_t) {}
+
 }  // namespace plat

@@ -195,6 +195,17 @@ TEST(Start, FullScreenWarmUpIsBoundedAndWindowHasNone) {
     EXPECT_EQ(env.mode_export.width, 320);
     EXPECT_EQ(env.screen_export.pixels, screen_buffer.pixels);
   }
+  {
+    // The five-second bound is a difference of tick counts, so a clock that
+    // wraps during the start changes nothing.
+    dsp_env env;
+    plat::headless::set_ticks(0xFFFFF000u);
+    dsp_env::settings("[Display]\nFullscreen=1\nResolution=320x200x8\n");
+    ASSERT_EQ(env.init(), 1);
+    int locks = plat::headless::call_count(dd_call::lock);
+    ASSERT_EQ(env.start(), 1);
+    EXPECT_GE(plat::headless::call_count(dd_call::lock) - locks, 3300);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Display settings, the window's size and the work area, full-screen
 // toggles and the message box.
 #include "dsp_env.h"
+#include "engine_error.h"
+#include "engine_hooks.h"
 
 namespace {
 
@@ -169,6 +171,22 @@ TEST(Display, PostCloseAndSetActive) {
   ko_dsp_post_close();
   EXPECT_EQ(env.active, 0);
   EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 1);
+}
+
+TEST(Display, EngineCloseRequestsAndBoxesGoThroughTheDisplay) {
+  dsp_env env;
+  ASSERT_TRUE(env.init_and_start());
+  dsp_set_active_flag(1);
+  engine_request_close();
+  EXPECT_EQ(env.active, 0);
+  EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 1);
+  engine_error("%s", "broken");
+  EXPECT_EQ(plat::headless::boxes().back().flags, plat::MB_SYSTEMMODAL);
+  EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 1);
+  env.close();
+  engine_reset_close_requests();
+  engine_request_close();
+  EXPECT_EQ(engine_close_requests(), 1);
 }
 
 TEST(Display, NothingHappensWithoutSurfaces) {

@@ -80,6 +80,10 @@ TEST(WindowProc, ActivationMinimiseRestoreAndClick) {
   EXPECT_EQ(headless::priority_class(), HIGH_PRIORITY_CLASS);
   send(WM_ACTIVATE, WA_INACTIVE);
   EXPECT_EQ(env.active, 0);
+  send(WM_ACTIVATE, WA_CLICKACTIVE);
+  EXPECT_EQ(env.active, WA_CLICKACTIVE);
+  send(WM_ACTIVATE, WA_INACTIVE | 0x10000);  // deactivated while minimised
+  EXPECT_EQ(env.active, 0);
   EXPECT_EQ(headless::priority_class(), NORMAL_PRIORITY_CLASS);
   send(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_EQ(dsp_minimized, 1);
@@ -156,6 +160,32 @@ TEST(WindowProc, PresetItemsAndDefaultSize) {
   send(WM_COMMAND, 50005);
   EXPECT_EQ(screen_buffer.width, 320);
   EXPECT_EQ(rect_width(client_rect), 320);
+}
+
+TEST(WindowProc, UserSizingIsTrackedByTheScreenBuffer) {
+  started env;
+  rect w{};
+  get_window_rect(main_window, w);
+  // A size by the user: the window procedure sees WM_SIZE while inactive.
+  set_window_pos(main_window, nullptr, w.left, w.top, 500, 420, SWP_NOZORDER);
+  EXPECT_EQ(rect_width(client_rect), 500);
+  EXPECT_EQ(rect_height(client_rect), 400);
+  EXPECT_EQ(screen_buffer.width, 500);
+  EXPECT_EQ(screen_buffer.height, 400);
+  EXPECT_EQ(env.screen_export.width, 500);
+  // Too small: the window grows back to the minimum client area.
+  set_window_pos(main_window, nullptr, w.left, w.top, 100, 100, SWP_NOZORDER);
+  EXPECT_EQ(rect_width(client_rect), 320);
+  EXPECT_EQ(rect_height(client_rect), 200);
+  EXPECT_EQ(screen_buffer.width, 320);
+}
+
+TEST(WindowProc, DisplayChangeSwitchesToTheNewMode) {
+  started env;
+  send(WM_DISPLAYCHANGE, 16, make_lparam(800, 600));
+  EXPECT_EQ(dsp_env::mode_text(current_mode), "800x600x16");
+  send(WM_DISPLAYCHANGE, 16, make_lparam(801, 600));  // no such mode: nothing
+  EXPECT_EQ(dsp_env::mode_text(current_mode), "800x600x16");
 }
 
 TEST(WindowProc, DestroyEndsTheLoop) {

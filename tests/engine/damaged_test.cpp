@@ -197,6 +197,8 @@ const damaged cases[] = {
        d.setting('d', 32).setting('e', 32).setting('f', 0).floor("A", "a.pcx");
      },
      "Error: Wrong sizes for the tile atlas : 32 32 0"},
+    {"atlas size changed after the atlas", [](auto& d, auto&) { d.setting('d', 64).floor("B", "a.pcx"); },
+     "Error: The sizes of the tile atlas cannot change once it exists : @d64"},
     {"picture series without a delay", [](auto& d, auto&) { d.raw("]BALL=BAL,3"); },
      "Error: Parameters missing in super animated bitmap BALL"},
     {"picture series of 150 pictures", [](auto& d, auto&) { d.picture_series("BALL", "BAL", 150, 1); },

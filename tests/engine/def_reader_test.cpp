@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "archive_writer.h"
 #include "engine_fixture.h"
 #include "level.h"
 
@@ -70,6 +71,26 @@ TEST_F(def_reader, SettingsAreSetAndKeptForTheNextLevel) {
   EXPECT_EQ(world_columns, 41);
   EXPECT_EQ(cell_size, 24);
   EXPECT_EQ(tile_buffer, nullptr);  // no @d, @e, @f in this file: no atlas
+}
+
+TEST_F(def_reader, AtlasSettingsOnTheLastLinesMakeNoAtlas) {
+  assets::def_text d;
+  d.setting('d', 32).setting('e', 32).setting('f', 256);
+  ASSERT_EQ(load(d), 0);
+  EXPECT_EQ(tile_buffer, nullptr);
+  free_level();  // the missing atlas is skipped without a report
+  EXPECT_TRUE(plat::headless::boxes().empty());
+}
+
+TEST_F(def_reader, ArchiveMemberLosesTheLastCharacterOfAnUnendedLine) {
+  ko_io_deinit();
+  static char archive[55] = "pak.dat";  // the file layer keeps the set-up record
+  static KO_IO_SETUP with_archive{0, archive, nullptr};
+  ASSERT_TRUE(assets::write_archive("pak.dat", {{"LEVEL\\T.DEF", "", "@a7\r\n@i55", 0x5A}}, 0x33));
+  ASSERT_EQ(ko_io_init(&with_archive), 1);
+  EXPECT_EQ(Load_Level("level\\t.def", "level\\none.map", 1), 0);
+  EXPECT_EQ(world_columns, 7);
+  EXPECT_EQ(perspective_distance, 5);
 }
 
 TEST_F(def_reader, BackgroundScaleBelow100IsReportedAndKept) {

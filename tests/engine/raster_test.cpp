@@ -73,6 +73,14 @@ TEST(Rasterisers, ShapesOutsideTheViewDrawNothing) {
                  50000, 200, f.texture.data(), 1, 0, 0, 1, nullptr, 0);
   EXPECT_EQ(f.drawn(), w * h);
   EXPECT_TRUE(f.guards_intact());
+  // The largest projected values the renderer hands over: no overflow.
+  const int32_t big = trunc_i32(1e300), small = trunc_i32(-1e300);
+  f.polygon({{small, small, 0, 0}, {big, small, 0, 0}, {big, big, 0, 0}, {small, 7, 0, 0}});
+  draw_flat_face(small, big, big, small, big, small, 256 * 5, 256 * 900, 0, 65536 * 30,
+                 f.texture.data(), 1, nullptr);
+  draw_wall_face(small, big, big, small, small, big, 5, 900, 0, 65536 * 31, big, 1,
+                 f.texture.data(), 1, 0, 0, 1, nullptr, 1);
+  EXPECT_TRUE(f.guards_intact());
 }
 
 TEST(Rasterisers, HorizontalEdgesAddNothingAndOneRowSpansAreExact) {
@@ -253,6 +261,40 @@ TEST(Rasterisers, EditorLinesAreClipped) {
   draw_vline(3, 9);
   draw_hline(5, -100, 100, 9);
   EXPECT_EQ(f.drawn(), 48 + 64 - 1);
+  EXPECT_TRUE(f.guards_intact());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rasterisers, TextureReadsStayInsideTheAtlas) {
+  raster_frame f;
+  scene& s = f.world_tables;
+  // A bitmap at the atlas's last bytes, drawn with rows and columns far
+  // outside it, by every drawer.
+  const uint8_t* last = tile_buffer + tile_buffer_size - 40;
+  std::fill(s.atlas.end() - 40, s.atlas.end(), colour(5, 15));
+  std::fill(s.atlas.begin(), s.atlas.begin() + 40, colour(6, 15));
+  std::vector<uint8_t> rec(QUAD_BUFFER_SIZE);
+  quad_set_count(rec.data(), 4);
+  quad_set_vertex(rec.data(), 0, {0, 0, 0, 0});
+  quad_set_vertex(rec.data(), 1, {60, 0, 255 * 256, 0});
+  quad_set_vertex(rec.data(), 2, {60, 40, 255 * 256, 255 * 256});
+  quad_set_vertex(rec.data(), 3, {0, 40, 0, 255 * 256});
+  fill_polygon_textured(rec.data(), last, nullptr);
+  EXPECT_TRUE(f.guards_intact());
+  EXPECT_EQ(f.at(30, 20), colour(5, 15));  // every read held to the bitmap's last bytes
+  for (uint8_t persp : {uint8_t(0), uint8_t(1)}) {
+    draw_flat_face(0, 10, 63, 50, 47, 0, 256 * 5, 256 * 90, 65536 * 300, -65536 * 300, last,
+                   persp, nullptr);
+    draw_flat_face(0, 10, 63, 50, 47, 0, 256 * 5, 256 * 90, -65536 * 300, 65536 * 300,
+                   tile_buffer, persp, nullptr);
+    draw_wall_face(0, 0, 47, 47, 0, 63, 5, 90, -65536 * 500, 65536 * 900, 900, 10, last, persp,
+                   0, 0, 0, nullptr, 0);
+    draw_wall_face(0, 0, 47, 47, 0, 63, 5, 90, -65536 * 500, 65536 * 900, 900, 10, tile_buffer,
+                   persp, 0, 0, 1, nullptr, 0);
+  }
   EXPECT_TRUE(f.guards_intact());
 }
 

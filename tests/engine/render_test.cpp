@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <functional>
 #include <set>
@@ -335,6 +336,41 @@ TEST(RenderWorld, TheEditorOverlayMarksTheCursorCell) {
   EXPECT_FALSE(shows_hue(s.frame, 13));
   EXPECT_TRUE(shows_hue(s.frame, 10));
   editor_cursor_colour = editor_other_colour = 15;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenSprites, AreDrawnWhereAndAsLargeAsAsked) {
+  core_env env;
+  scene s(4, 4);
+  const int16_t bm = s.sprite_bitmap_disc(8, 8, 4);
+  s.sprite_pixels.back().assign(64, colour(4, 15));
+  s.sprite_table[7] = {1, bm, 30, 30, 0, {}};
+  for (const auto& c : {std::array<double, 4>{50, 40, 20, 10}, std::array<double, 4>{0, 0, 160, 100},
+                        std::array<double, 4>{120, 70, 12.5, 30.9}}) {
+    std::fill(s.frame.begin(), s.frame.end(), 0);
+    draw_sprite_at(7, c[0], c[1], 0, 15, 0, c[3], c[2], 0, 0);
+    int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (s.frame[size_t(y * 320 + x)]) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    const double want_x = c[0] * focal_x / 100, want_y = c[1] * focal_y / 100;
+    const double want_w = int(c[2]) * focal_x / 100.0, want_h = int(c[3]) * focal_y / 100.0;
+    EXPECT_NEAR(x0, want_x, 2) << c[0];
+    EXPECT_NEAR(y0, want_y, 2) << c[1];
+    EXPECT_NEAR(x1 - x0 + 1, std::min(want_w, 320 - want_x), 2) << c[2];
+    EXPECT_NEAR(y1 - y0 + 1, std::min(want_h, 200 - want_y), 2) << c[3];
+  }
+  // Lights beyond the table's 16 rows are held to its last row.
+  std::fill(s.frame.begin(), s.frame.end(), 0);
+  shade_sprites = 1;
+  draw_sprite_at(7, 10, 10, 200, 200, 0, 10, 10, 0, 0);
+  shade_sprites = 0;
+  EXPECT_EQ(s.frame[size_t(30 * 320 + 25)], colour(4, 15));
 }
 
 }  // namespace

@@ -476,3 +476,56 @@ TEST_F(LoaderTest, AttractModeLoadsWithoutStartingAGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, UnusableNumbersFromTheLevelFile) {
+  add_object(20, 100, 0, 100);
+  add_object(30, 100, 0, 100);
+  level_text_file l = level_header();
+  l.section("Pop_01").key("Radius", "nan").key("Strength", "inf");
+  l.section("Rail_01").key("Line_01", "-2147483648,1,1,5,5");
+  load(l);
+  EXPECT_FLOAT_EQ(pops[0].Radius, 0.0f);  // not a finite number: as if missing
+  EXPECT_FLOAT_EQ(pops[0].Strength, 0.0f);
+  EXPECT_EQ(rails[0].line.count, 0);
+  EXPECT_EQ(count_boxes("Level design error|wrong # of endpoints in Line: Rail_01 Line_01  count:65535"), 1);
+}
+
+TEST(PointToWorld, ObjectWithoutBitmapTakesPixelsAsUnits) {
+  play_sandbox sandbox;
+  int o = sandbox.add_object(30, 100, 0, 200, 40, 20);
+  ASSERT_LT(objects[o].bitmap, 0);
+  float x = 3, z = 4;
+  obj_point_to_world(o, &x, &z);
+  EXPECT_FLOAT_EQ(x, 100 - 20 + 3);
+  EXPECT_FLOAT_EQ(z, 200 - 20 + 4);
+  int flat = sandbox.add_object(31, 50, 0, 60, 0, 0);
+  x = 3;
+  z = 4;
+  obj_point_to_world(flat, &x, &z);
+  EXPECT_FLOAT_EQ(x, 53);
+  EXPECT_FLOAT_EQ(z, 64);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, RecordsOfTheLastTableDoNotShowThrough) {
+  add_object(150, 100, 0, 100);
+  level_text_file first = level_header("a");
+  first.section("Target_01").key("NoStates", 3).key("Points_01", 1).key("Points_02", 2)
+      .key("LCD_02", "old").key("Snd_01", "a.wav").key("Snd_02", "b.wav");
+  load(first, "a");
+  ASSERT_EQ(targets[0].Points[1], 2);
+  level_text_file second = level_header("b");
+  second.section("Target_01").key("NoStates", 1).key("Points_01", 5).key("Snd_01", "a.wav");
+  load(second, "b");
+  // State 1 is the spent entry of the new target: empty, whatever was there.
+  EXPECT_EQ(targets[0].Points[1], 0);
+  EXPECT_STREQ(targets[0].LCD[1], "");
+  EXPECT_EQ(targets[0].sound[1], nullptr);
+}
+
+}  // namespace

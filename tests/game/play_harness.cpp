@@ -1,20 +1,13 @@
 #include "play_harness.h"
 
-#include "ball.h"
-#include "flipper.h"
 #include "game_hooks.h"
 #include "game_rules.h"
+#include "game_tick.h"
 #include "headless.h"
-#include "plat.h"
-#include "table.h"
-#include "triggers.h"
 
 namespace {
 
 constexpr uint32_t TICK_MS = 10;
-constexpr float PLUNGER_MAX = 7.0f;
-constexpr float PLUNGER_STEP = 0.1f;
-constexpr float PLUNGER_MIN_LAUNCH = 1.8f;
 
 }  // namespace
 
@@ -24,37 +17,9 @@ play_harness::play_harness()
 void play_harness::tick() {
   ++ticks;
   plat::headless::advance(TICK_MS);
-  uint32_t now = plat::tick_ms();
-  for (int i = 0; i < right_flipper_count; ++i) flipper_animate(&right_flippers[i]);
-  for (int i = 0; i < left_flipper_count; ++i) flipper_animate(&left_flippers[i]);
-  if (tick_passed(now, plunger_lock_end)) plunger_locked = 0;
-  if (ball_lost_waiting && tick_passed(now, ball_lost_end)) {
-    ball_lost_waiting = 0;
-    launcher_load_ball();
-  }
-  if (!ball_lost_waiting) balls_update();
-  if (tick_passed(now, tilt_end) || ball_lost_waiting) tilted = 0;
-  if (!ball_lost_waiting && !tilted) controls();
+  for (int k = 0; k < SLOTS; ++k) input_player.control[k] = control[k];
+  game_tick();
   record();
-}
-
-void play_harness::controls() {
-  if (control[LEFT_FLIPPERS])
-    for (int i = 0; i < left_flipper_count; ++i) flipper_press(&left_flippers[i]);
-  if (control[RIGHT_FLIPPERS])
-    for (int i = 0; i < right_flipper_count; ++i) flipper_press(&right_flippers[i]);
-  if (control[LIFT])
-    for (ball_slot& slot : balls) slot.body.vz -= 1.0f;
-  bool ready = ball_in_launcher && !plunger_locked;
-  if (control[PLUNGER]) {
-    if (ready && plunger_power < PLUNGER_MAX) plunger_power += PLUNGER_STEP;
-  } else if (ready) {
-    if (plunger_power > PLUNGER_MIN_LAUNCH) {
-      ball_launch(plunger_power);
-      ball_in_launcher = 0;
-    }
-    plunger_power = 0.0f;
-  }
 }
 
 void play_harness::run(int n) {

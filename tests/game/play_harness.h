@@ -1,10 +1,7 @@
 // Runs a loaded table tick by tick for tests: a scripted clock of 10 ms per
-// tick, scripted control slots, and a log of the sounds played, the LCD
-// texts shown and the score, each with the tick it happened on.
-//
-// Each tick does what the game step does for play: flipper animation, the
-// plunger lock, the pause after a lost ball, the balls, the end of tilt,
-// then the flipper and plunger slots.
+// tick, scripted control slots handed to the game step through the player
+// record, and a log of the sounds played, the LCD texts shown and the score,
+// each with the tick it happened on.
 #pragma once
 
 #include <cstdint>
@@ -32,14 +29,12 @@ class play_harness {
   void pull_plunger(int ticks);
 
   uint8_t control[SLOTS] = {};
-  float plunger_power = 0.0f;
   uint32_t ticks = 0;
   // "<tick> sound <path>", "<tick> lcd <text>", "<tick> score <n>".
   std::vector<std::string> log;
 
  private:
   void record();
-  void controls();
   size_t hooks_seen_ = 0;
   std::string last_lcd_;
   uint32_t last_lcd_until_ = 0;

@@ -13,7 +13,7 @@
 #include "play_harness.h"
 #include "plat.h"
 #include "table.h"
-#include "table_fixture.h"
+#include "rules_fixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct replay_result {
   int32_t score;
 };
 
-struct PlayTest : table_test {
+struct PlayTest : rules_test {
   replay_result replay(uint32_t seed);
 };
 
@@ -44,7 +44,7 @@ TEST_F(PlayTest, PlungerIsLockedRightAfterTheLoad) {
   play_harness h;
   h.pull_plunger(30);  // the first 500 ms of the table
   EXPECT_EQ(balls_in_play, 0);
-  EXPECT_FLOAT_EQ(h.plunger_power, 0.0f);
+  EXPECT_FLOAT_EQ(plunger_power, 0.0f);
   h.run(30);
   h.pull_plunger(10);  // 1.0 or so: too weak to launch
   EXPECT_EQ(balls_in_play, 0);

@@ -111,7 +111,8 @@ TEST_F(TriggerTest, DelaysTriggeringEachOtherCompleteOnce) {
 TEST_F(TriggerTest, ExtraBallUpToTheBallsSetting) {
   extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 4;
   table_balls = 3;
-  balls_left = 3;
+  game_new();  // the first ball of a game: every ball is still left
+  lcd_text[0] = '\0';
   send(4, 4);
   EXPECT_EQ(balls_left, 3);
   EXPECT_STREQ(lcd_text, "");

@@ -48,6 +48,11 @@ class view_test : public rules_test {
  protected:
   std::vector<uint8_t> frame;
 
+  void TearDown() override {
+    render_target = nullptr;
+    rules_test::TearDown();
+  }
+
   static void picture(const std::string& name, int32_t w, int32_t h, uint8_t (*colour)(int, int)) {
     assets::engine_pcx_picture p;
     p.width = w;

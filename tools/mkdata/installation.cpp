@@ -1,12 +1,12 @@
 #include "installation.h"
 
-#include "editor_font.h"
+#include "blend_tables.h"
+#include "editor_glyphs.h"
 #include "pak.h"
 #include "palette.h"
 #include "songs.h"
 #include "sounds.h"
 #include "table_files.h"
-#include "transp.h"
 
 namespace mkdata {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture_level.h"
+#include "ko_box.h"
 #include "ko_error.h"
 #include "ko_img.h"
 #include "ko_io.h"
@@ -39,6 +40,13 @@ struct options {
   bool play = false;
   int mode = 0;
 };
+
+// The engine's and the library's boxes go to the terminal.
+int print_box(const char* text, const char* caption, uint32_t) {
+  std::fprintf(stderr, "render-level: %s%s%s\n", caption ? caption : "", caption && *caption ? ": " : "",
+               text ? text : "");
+  return 1;
+}
 
 int usage() {
   std::fprintf(stderr,
@@ -81,6 +89,7 @@ int render(const options& o) {
   }
   if (Load_Level(o.definition, o.map, 1) != 0) {
     std::fprintf(stderr, "render-level: cannot open %s\n", o.definition);
+    ko_img_free(&palette_picture);
     return 1;
   }
   if (o.transp) load_transparency_tables(o.transp);
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
   KO_MEM_SETUP mem_setup{0};
   KO_STR_SETUP str_setup{0};
   KO_IO_SETUP io_setup{0, nullptr, nullptr};
+  ko_set_msgbox(print_box);
   ko_error_init(&error_setup);
   ko_list_init(&list_setup);
   ko_mem_init(&mem_setup);

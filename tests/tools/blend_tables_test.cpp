@@ -1,4 +1,4 @@
-#include "transp.h"
+#include "blend_tables.h"
 
 #include <gtest/gtest.h>
 

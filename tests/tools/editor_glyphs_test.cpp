@@ -1,4 +1,4 @@
-#include "editor_font.h"
+#include "editor_glyphs.h"
 
 #include <gtest/gtest.h>
 

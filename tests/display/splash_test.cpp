@@ -1,0 +1,79 @@
+// The splash window.
+#include "dsp_env.h"
+#include "ko_mem.h"
+
+namespace {
+
+// A 40 x 20 picture: colour 5 with a colour-9 bar, palette 5 = red, 9 = green.
+void write_splash_picture(const char* name) {
+  PCX_BITMAP img{};
+  KO_RECT r = {0, 0, 40, 20};
+  ASSERT_EQ(ko_img_create(&img, &r), 1);
+  std::memset(img.pixels, 5, 40 * 20);
+  std::memset(img.pixels + 40 * 10, 9, 40);
+  KO_PALETTE pal{};
+  pal.rgb[5][0] = 255;
+  pal.rgb[9][1] = 255;
+  img.palette = &pal;
+  ASSERT_EQ(ko_img_save_pcx(&img, name, nullptr), 1);
+  img.palette = nullptr;
+  ko_img_free(&img);
+}
+
+TEST(Splash, OpensCentredOwnsBoxesAndClosesToTheMainWindow) {
+  dsp_env env;
+  write_splash_picture("SPLASH.PCX");
+  temp_dir::write("TEXTS.TXT", "[Splash_eng]\nBitmap=SPLASH.PCX\nText=Loading\nPosX=4\nPosY=6\nColorR=255\n");
+  uint64_t frames = plat::headless::frame_count();
+  ASSERT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 1);
+  ASSERT_NE(splash_window, nullptr);
+  EXPECT_EQ(msgbox_owner, splash_window);
+  EXPECT_FALSE(plat::headless::cursor_visible());
+  plat::headless::window_state st{};
+  ASSERT_TRUE(plat::headless::get_window_state(splash_window, st));
+  EXPECT_TRUE(st.visible);
+  EXPECT_TRUE(st.topmost);
+  EXPECT_EQ((st.window.left + st.window.right) / 2, 512);
+  // The picture was painted into the window.
+  ASSERT_GT(plat::headless::frame_count(), frames);
+  const auto& f = plat::headless::frames().back();
+  EXPECT_EQ(f.rgb(1, 1), 0xFF0000u);
+  EXPECT_EQ(f.rgb(1, 10), 0x00FF00u);
+
+  ASSERT_TRUE(env.init_and_start());
+  EXPECT_EQ(msgbox_owner, splash_window);
+  ko_splash_close();
+  EXPECT_EQ(splash_window, nullptr);
+  EXPECT_EQ(msgbox_owner, main_window);
+  ASSERT_TRUE(plat::headless::get_window_state(main_window, st));
+  EXPECT_TRUE(st.visible);
+}
+
+TEST(Splash, FullScreenRedrawShowsThePictureCentred) {
+  dsp_env env;
+  write_splash_picture("SPLASH.PCX");
+  temp_dir::write("TEXTS.TXT", "[Splash_eng]\nBitmap=SPLASH.PCX\n");
+  ASSERT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 1);
+  dsp_env::settings("[Display]\nFullscreen=1\nResolution=320x200x32\n");
+  ASSERT_EQ(env.init(), 1);
+  ASSERT_EQ(env.start(), 1) << (plat::headless::boxes().empty() ? "" : plat::headless::boxes()[0].text);
+  // Centred in the 320 x 200 buffer: rows 90..109, columns 140..179.
+  EXPECT_EQ(screen_buffer.pixels[95 * 320 + 150], 5);
+  EXPECT_EQ(screen_buffer.pixels[100 * 320 + 150], 9);
+  EXPECT_EQ(screen_buffer.pixels[10 * 320 + 10], 0);
+  EXPECT_EQ(plat::headless::frames().back().rgb(150, 95), 0xFF0000u);
+  ko_splash_close();
+  EXPECT_EQ(screen_buffer.pixels[95 * 320 + 150], 0);
+}
+
+TEST(Splash, NoBitmapOrNoPictureMeansNoSplash) {
+  dsp_env env;
+  temp_dir::write("TEXTS.TXT", "[Splash_eng]\nText=Hello\n[Other]\nBitmap=MISSING.PCX\n");
+  EXPECT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 0);
+  EXPECT_EQ(ko_splash_open("TEXTS.TXT", "Other", &env.app), 0);
+  EXPECT_EQ(splash_window, nullptr);
+  ko_splash_close();  // also when none was opened
+  EXPECT_EQ(splash_window, nullptr);
+}
+
+}  // namespace

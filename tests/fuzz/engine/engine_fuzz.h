@@ -1,0 +1,95 @@
+// Shared harness of the engine's fuzz targets: the input becomes a file in a
+// scratch directory, the core modules run, and the engine's process-ending
+// errors come back to the harness through the headless exit hook; whatever
+// the run left allocated is released afterwards.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "background.h"
+#include "bytes.h"
+#include "engine_pcx.h"
+#include "headless.h"
+#include "ko_error.h"
+#include "ko_io.h"
+#include "ko_list.h"
+#include "ko_mem.h"
+#include "map.h"
+#include "transp.h"
+#include "world.h"
+
+namespace engine_fuzz {
+
+struct process_ended {};
+
+inline void end_process(int) { throw process_ended{}; }
+
+inline void enter_scratch_directory() {
+  char pattern[] = "/tmp/kofuzz-XXXXXX";
+  if (!mkdtemp(pattern)) std::abort();
+  std::filesystem::current_path(pattern);
+  plat::headless::set_exit_hook(end_process);
+}
+
+inline void write_picture(const char* name, int32_t width, int32_t height) {
+  assets::engine_pcx_picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(size_t(width) * height, 7);
+  assets::write_file(name, assets::engine_pcx_bytes(p));
+}
+
+// Runs one input through fn, then frees every block still tracked.
+template <typename F>
+void run(const uint8_t* data, size_t size, const char* file_name, F fn) {
+  static KO_ERROR_SETUP error_setup{0};
+  static KO_LIST_SETUP list_setup{0};
+  static KO_MEM_SETUP mem_setup{0};
+  static KO_IO_SETUP io_setup{0, nullptr, nullptr};
+  ko_error_init(&error_setup);
+  ko_list_init(&list_setup);
+  ko_mem_init(&mem_setup);
+  ko_io_init(&io_setup);
+  assets::write_file(file_name, std::string(reinterpret_cast<const char*>(data), size));
+  reset_world_settings();
+  try {
+    fn();
+  } catch (const process_ended&) {
+  }
+  ko_io_deinit();
+  while (void* block = ko_list_pop_last(ko_mem_blocks)) {
+    auto* record = static_cast<KO_MEM_ELE*>(block);
+    ko_list_append(ko_mem_blocks, record);
+    ko_mem_free(record->ptr);
+  }
+  ko_mem_deinit();
+  ko_list_deinit();
+  ko_error_deinit();
+  // The engine's pointers to what was just freed.
+  tiles = nullptr;
+  sprites = nullptr;
+  bitmap_index = nullptr;
+  sprite_bitmaps = nullptr;
+  animated_bitmap_index = nullptr;
+  mov_cell_index = nullptr;
+  Ani_Objects_Index = nullptr;
+  objects = nullptr;
+  Object_EStuff = nullptr;
+  world = nullptr;
+  tiles_obj = nullptr;
+  tile_buffer = nullptr;
+  background_picture = {};
+  background_resized = {};
+  for (uint8_t*& t : transp_tables) t = nullptr;
+  transp_count = 0;
+  full_light_row = nullptr;
+  plat::headless::reset_boxes();
+  plat::headless::debug_lines().clear();
+}
+
+}  // namespace engine_fuzz

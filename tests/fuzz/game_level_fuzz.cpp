@@ -1,0 +1,80 @@
+// Level files: the input continues the [Level] section of a level file whose
+// first lines name a fixed table with one element of every kind; the table
+// is loaded, played for a few ticks with balls launched, and unloaded.
+#include <cstdint>
+#include <string>
+
+#include "ball.h"
+#include "bytes.h"
+#include "core_fuzz_env.h"
+#include "fixture_table.h"
+#include "flipper.h"
+#include "game_hooks.h"
+#include "game_rules.h"
+#include "table.h"
+
+namespace {
+
+int quiet_sound;
+KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
+void quiet_sound_op(KO_SOUND*) {}
+int quiet_box(const char*, const char*, uint32_t) { return 1; }
+void quiet() {}
+void quiet_song(const char*) {}
+int not_attract() { return 0; }
+
+// Sounds, boxes, music and the front end's calls do no work and record
+// nothing; the other hooks keep their defaults.
+game_hooks quiet_hooks() {
+  game_hooks h{};
+  h.sound_create = quiet_create;
+  h.sound_destroy = quiet_sound_op;
+  h.sound_play = quiet_sound_op;
+  h.msgbox = quiet_box;
+  h.music_stop = quiet;
+  h.music_play = quiet_song;
+  h.bindings_set = quiet;
+  h.credits_load = quiet;
+  h.credits_free = quiet;
+  h.attract_active = not_attract;
+  return h;
+}
+
+void write_fixed_table() {
+  static bool written = false;
+  if (written) return;
+  written = true;
+  assets::map_description map = empty_table_map();
+  const int16_t kinds[] = {10, 20, 30, 40, 50, 70, 150, 151, 190, 200, 210, 220, 230};
+  int i = 0;
+  for (int16_t k : kinds) add_map_object(map, k, 40.0 + 20 * (i % 10), 0, 60.0 + 40 * (i / 10)), ++i;
+  assets::def_text def;
+  def.sprite_animation("Right_Flipper", {{"SPR", 1}, {"SPR", 1}});
+  def.sprite_animation("Left_Flipper", {{"SPR", 1}, {"SPR", 1}});
+  if (!write_engine_files("f", def, map)) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz_core core(false);
+  write_fixed_table();
+  game_set_hooks(quiet_hooks());
+  std::string text = "[Level]\r\nLevel_def=level\\f.def\r\nLevel_map=level\\f.map\r\n";
+  text.append(reinterpret_cast<const char*>(data), size);
+  if (!assets::write_file("level\\f.txt", text)) abort();
+  table_load("level\\f.txt", 319, 199);
+  if (table_loaded) {
+    for (int b = 0; b < 3; ++b) ball_launch(2.0f + 2 * b);
+    for (int t = 0; t < 200; ++t) {
+      for (int i = 0; i < right_flipper_count; ++i) {
+        flipper_press(&right_flippers[i]);
+        flipper_animate(&right_flippers[i]);
+      }
+      for (int i = 0; i < left_flipper_count; ++i) flipper_animate(&left_flippers[i]);
+      balls_update();
+    }
+  }
+  table_unload();
+  return 0;
+}
