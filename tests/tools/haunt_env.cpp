@@ -1,0 +1,72 @@
+#include "haunt_env.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ball.h"
+#include "engine_hooks.h"
+#include "game_hooks.h"
+#include "game_rules.h"
+#include "game_tick.h"
+#include "headless.h"
+#include "plat.h"
+#include "table.h"
+
+std::string haunt_test::tree_;
+
+void haunt_test::SetUpTestSuite() {
+  tree_ = HAUNT_TREE;
+  ASSERT_TRUE(std::filesystem::exists(tree_ + "/TABLEPAK.DAT")) << tree_;
+}
+
+void haunt_test::TearDownTestSuite() {}
+
+void haunt_test::SetUp() {
+  old_dir_ = std::filesystem::current_path();
+  std::filesystem::current_path(tree_);
+  ko_error_init(&error_setup_);
+  ko_list_init(&list_setup_);
+  ko_mem_init(&mem_setup_);
+  ko_str_init(&str_setup_);
+  if (with_archive_) {
+    std::snprintf(archive_name_, sizeof archive_name_, "TABLEPAK.DAT");
+    io_setup_.archive_name = archive_name_;
+  }
+  ko_io_init(&io_setup_);
+  plat::headless::reset_boxes();
+  engine_reset_close_requests();
+  game_hooks_reset();
+  plat::srand(7);
+}
+
+void haunt_test::TearDown() {
+  table_unload();
+  game_hooks_reset();
+  ko_io_deinit();
+  ko_str_deinit();
+  ko_mem_deinit();
+  ko_list_deinit();
+  ko_error_deinit();
+  std::filesystem::current_path(old_dir_);
+}
+
+void haunt_test::load(int variant) {
+  const std::string name = level_name(variant);
+  table_load(name.c_str(), 319, 199);
+}
+
+void haunt_test::tick(int n) {
+  for (int i = 0; i < n; ++i) {
+    plat::headless::advance(10);
+    game_tick();
+  }
+}
+
+std::vector<std::string> haunt_test::boxes() {
+  std::vector<std::string> out;
+  for (const std::string& line : game_hook_log())
+    if (line.rfind("msgbox ", 0) == 0) out.push_back(line.substr(7));
+  for (const auto& b : plat::headless::boxes()) out.push_back(b.caption + "|" + b.text);
+  return out;
+}
