@@ -50,32 +50,6 @@ namespace {
 
 constexpr double TICK_BUDGET_NS = 10e6;
 
-// Sounds and boxes cost nothing here: the table's hooks do no work.
-int quiet_sound;
-KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
-void quiet_sound_op(KO_SOUND*) {}
-int quiet_box(const char*, const char*, uint32_t) { return 1; }
-void quiet() {}
-void quiet_song(const char*) {}
-int not_attract() { return 0; }
-
-// Sounds, boxes, music and the front end's calls do no work and record
-// nothing; the other hooks keep their defaults.
-game_hooks quiet_hooks() {
-  game_hooks h{};
-  h.sound_create = quiet_create;
-  h.sound_destroy = quiet_sound_op;
-  h.sound_play = quiet_sound_op;
-  h.msgbox = quiet_box;
-  h.music_stop = quiet;
-  h.music_play = quiet_song;
-  h.bindings_set = quiet;
-  h.credits_load = quiet;
-  h.credits_free = quiet;
-  h.attract_active = not_attract;
-  return h;
-}
-
 std::string line(std::initializer_list<int> v) {
   std::string s;
   for (int n : v) {
@@ -177,7 +151,7 @@ struct bench_table {
     ko_list_init(&list_setup);
     ko_mem_init(&mem_setup);
     ko_io_init(&io_setup);
-    game_set_hooks(quiet_hooks());
+    game_set_hooks(game_quiet_hooks());
     assets::def_text def;
     assets::map_description map = empty_table_map();
     level_text_file l = standard_level("full");

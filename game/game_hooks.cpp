@@ -118,6 +118,31 @@ void game_hooks_reset() {
   current = defaults;
 }
 
+namespace {
+int quiet_sound;
+KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
+void quiet_sound_op(KO_SOUND*) {}
+int quiet_box(const char*, const char*, uint32_t) { return 1; }
+void quiet() {}
+void quiet_song(const char*) {}
+int not_attract() { return 0; }
+}  // namespace
+
+game_hooks game_quiet_hooks() {
+  game_hooks h{};
+  h.sound_create = quiet_create;
+  h.sound_destroy = quiet_sound_op;
+  h.sound_play = quiet_sound_op;
+  h.msgbox = quiet_box;
+  h.music_stop = quiet;
+  h.music_play = quiet_song;
+  h.bindings_set = quiet;
+  h.credits_load = quiet;
+  h.credits_free = quiet;
+  h.attract_active = not_attract;
+  return h;
+}
+
 void game_hooks_set_attract(int active) { attract = active; }
 void game_hooks_set_menu_shown(int shown) { menu_shown = shown; }
 void game_hooks_set_hiscore_result(int result) { hiscore_result = result; }

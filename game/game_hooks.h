@@ -43,6 +43,10 @@ const game_hooks& game_hook();
 std::vector<std::string>& game_hook_log();
 // Forgets the record and puts every default back.
 void game_hooks_reset();
+// Sounds, boxes, music and the front end's bindings and credits that do no
+// work and record nothing (the other members stay null, so they keep the
+// defaults): for runs that measure or explore the game alone.
+game_hooks game_quiet_hooks();
 // The attract playlist state the default answers with (the default
 // attract_start sets it too).
 void game_hooks_set_attract(int active);

@@ -15,31 +15,6 @@
 
 namespace {
 
-int quiet_sound;
-KO_SOUND* quiet_create(const char*) { return reinterpret_cast<KO_SOUND*>(&quiet_sound); }
-void quiet_sound_op(KO_SOUND*) {}
-int quiet_box(const char*, const char*, uint32_t) { return 1; }
-void quiet() {}
-void quiet_song(const char*) {}
-int not_attract() { return 0; }
-
-// Sounds, boxes, music and the front end's calls do no work and record
-// nothing; the other hooks keep their defaults.
-game_hooks quiet_hooks() {
-  game_hooks h{};
-  h.sound_create = quiet_create;
-  h.sound_destroy = quiet_sound_op;
-  h.sound_play = quiet_sound_op;
-  h.msgbox = quiet_box;
-  h.music_stop = quiet;
-  h.music_play = quiet_song;
-  h.bindings_set = quiet;
-  h.credits_load = quiet;
-  h.credits_free = quiet;
-  h.attract_active = not_attract;
-  return h;
-}
-
 void write_fixed_table() {
   static bool written = false;
   if (written) return;
@@ -59,7 +34,7 @@ void write_fixed_table() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_core core(false);
   write_fixed_table();
-  game_set_hooks(quiet_hooks());
+  game_set_hooks(game_quiet_hooks());
   std::string text = "[Level]\r\nLevel_def=level\\f.def\r\nLevel_map=level\\f.map\r\n";
   text.append(reinterpret_cast<const char*>(data), size);
   if (!assets::write_file("level\\f.txt", text)) abort();
