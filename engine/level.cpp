@@ -149,6 +149,7 @@ void allocate_atlas() {
   tile_buffer = static_cast<uint8_t*>(
       alloc_tagged(static_cast<int32_t>(ld.atlas_size + ATLAS_SLACK), "tile buffer in load level"));
   if (!tile_buffer) fail("Sorry, Not enough memory for tiles");
+  tile_buffer_size = static_cast<int32_t>(ld.atlas_size + ATLAS_SLACK);
   ld.atlas = true;
 }
 

@@ -153,6 +153,7 @@ void free_level() {
   }
   free_background();
   if (tile_buffer) release(tile_buffer);
+  tile_buffer_size = 0;
   release(Ani_Objects_Index);
   release(mov_cell_index);
   release(animated_bitmap_index);

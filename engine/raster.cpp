@@ -9,7 +9,6 @@
 #include "view.h"
 #include "world.h"
 
-int32_t tile_buffer_size = 0;
 
 namespace {
 

@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-// Bytes of tile_buffer; texture reads of the drawers stay inside it.
-// init_3d_engine takes it from the allocator's record of the atlas. While 0
-// a texture is taken as a block of 256 x 256 bytes.
-extern int32_t tile_buffer_size;
+// Texture reads of the drawers stay inside tile_buffer_size bytes of the
+// atlas (set by the level loader); while it is 0 a texture is taken as a
+// block of 256 x 256 bytes.
 
 // The polygon record handed to the filler: an i32 vertex count at byte 0
 // (only its low byte is read), vertices from byte 84, four i32 each: screen

@@ -6,8 +6,6 @@
 #include "background.h"
 #include "editor_font.h"
 #include "engine_error.h"
-#include "ko_list.h"
-#include "ko_mem.h"
 #include "objects.h"
 #include "raster.h"
 #include "transp.h"
@@ -425,21 +423,6 @@ void visit_cell(int32_t row, int32_t col, int32_t dist, double near, double far,
   if (overlay) overlay_second_half(f, mode);
 }
 
-// The atlas's size as the allocator recorded it, so that texture reads can be
-// held inside it; 0 when it is not a recorded block.
-int32_t atlas_bytes() {
-  int32_t size = 0;
-  ko_mem_lock();
-  if (tile_buffer && ko_mem_blocks) {
-    for (KO_LIST_ELE* e = ko_mem_blocks->head; e; e = e->next) {
-      const auto* record = static_cast<const KO_MEM_ELE*>(e->data);
-      if (record && record->ptr == tile_buffer) size = record->size;
-    }
-  }
-  ko_mem_unlock();
-  return size;
-}
-
 }  // namespace
 
 void set_view_size(int32_t max_y, int32_t max_x) {
@@ -465,7 +448,6 @@ void init_3d_engine() {
   row_length_table = static_cast<uint8_t*>(
       alloc_tagged(ROW_LENGTH_ENTRIES, "row lenght table in init 3d engine"));
   if (!quad_buffer || !row_length_table) engine_fatal(0, "Not enough memory!");
-  if (const int32_t size = atlas_bytes()) tile_buffer_size = size;
   const int32_t half = view_max_x / 2;
   for (int32_t d = 0; d < ROW_LENGTH_ENTRIES; ++d) {
     const double depth = d * cell_size + 10;
@@ -484,7 +466,6 @@ void deinit_3d_engine() {
   free_checked(row_length_table);
   quad_buffer = nullptr;
   row_length_table = nullptr;
-  tile_buffer_size = 0;
 }
 
 void render_world(double cam_x, double cam_y, double cam_z, uint8_t mode) {

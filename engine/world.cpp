@@ -24,6 +24,7 @@ object_estuff* Object_EStuff = nullptr;
 world_cell* world = nullptr;
 cell_object_list* tiles_obj = nullptr;
 uint8_t* tile_buffer = nullptr;
+int32_t tile_buffer_size = 0;
 
 int32_t bitmap_count = 0;
 int32_t sprite_bitmap_count = 0;

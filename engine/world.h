@@ -213,6 +213,7 @@ extern object_estuff* Object_EStuff;           // OBJECT_TABLE_SIZE
 extern world_cell* world;                      // world_rows * world_columns
 extern cell_object_list* tiles_obj;            // same index as world
 extern uint8_t* tile_buffer;                   // the tile atlas, rows of ATLAS_PITCH bytes
+extern int32_t tile_buffer_size;               // bytes of tile_buffer, 0 when none
 
 extern int32_t bitmap_count;
 extern int32_t sprite_bitmap_count;
