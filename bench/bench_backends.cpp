@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "backends.h"
+#include "display/internal/backends.h"
 
 namespace {
 

@@ -13,20 +13,20 @@
 #include <new>
 #include <string>
 
-#include "ball.h"
-#include "elements.h"
-#include "fixture_table.h"
-#include "flipper.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "plat.h"
-#include "table.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "game/ball.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "game/internal/elements.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tools/assets/fixture_table.h"
 
 namespace {
 

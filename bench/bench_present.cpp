@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "plat.h"
+#include "platform/plat.h"
 #ifndef BENCH_SDL
-#include "headless.h"
+#include "platform/headless/headless.h"
 #endif
 
 namespace {

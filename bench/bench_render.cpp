@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "fixture_level.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
-#include "level.h"
-#include "map.h"
-#include "render.h"
-#include "transp.h"
-#include "view.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "engine/level.h"
+#include "engine/map.h"
+#include "engine/render.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "tools/render-level/fixture_level.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ko_box.h"
+#include "core/ko_box.h"
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace {
 int platform_box(const char* text, const char* caption, uint32_t flags) {

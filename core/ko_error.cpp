@@ -1,11 +1,11 @@
-#include "ko_error.h"
+#include "core/ko_error.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "ko_box.h"
-#include "plat.h"
+#include "core/ko_box.h"
+#include "platform/plat.h"
 
 int32_t ko_error_module = 0;
 int32_t ko_error_code = 0;

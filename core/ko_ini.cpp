@@ -1,4 +1,4 @@
-#include "ko_ini.h"
+#include "core/ko_ini.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ko_error.h"
-#include "ko_io.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
 
 namespace {
 

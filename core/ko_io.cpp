@@ -1,4 +1,4 @@
-#include "ko_io.h"
+#include "core/ko_io.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,12 +7,12 @@
 #include <climits>
 #include <cstring>
 
-#include "ko_box.h"
-#include "ko_error.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
-#include "plat.h"
+#include "core/ko_box.h"
+#include "core/ko_error.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ko_list.h"
+#include "core/ko_list.h"
 
-#include "ko_error.h"
-#include "ko_mem.h"
+#include "core/ko_error.h"
+#include "core/ko_mem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ko_mem.h"
+#include "core/ko_mem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ko_box.h"
-#include "ko_error.h"
-#include "ko_list.h"
-#include "plat.h"
+#include "core/ko_box.h"
+#include "core/ko_error.h"
+#include "core/ko_list.h"
+#include "platform/plat.h"
 
 KO_LIST* ko_mem_blocks = nullptr;
 int32_t ko_mem_total = 0;

@@ -1,4 +1,4 @@
-#include "ko_str.h"
+#include "core/ko_str.h"
 
 #include <cctype>
 #include <climits>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ko_error.h"
-#include "ko_mem.h"
+#include "core/ko_error.h"
+#include "core/ko_mem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display_hooks.h"
+#include "display/display_hooks.h"
 
 namespace {
 int32_t recorded_calls = 0;

@@ -1,8 +1,8 @@
 // The start-up check. Here the probe asks the platform layer's display
 // device for what the game needs (a device, the normal cooperative level and
 // a primary surface) and releases everything it made before it returns.
-#include "dsp_state.h"
-#include "ko_dx.h"
+#include "display/internal/dsp_state.h"
+#include "display/ko_dx.h"
 
 using namespace plat;
 

@@ -3,12 +3,12 @@
 // resize, and the orderly end.
 #include <cstring>
 
-#include "display_hooks.h"
-#include "dsp_state.h"
-#include "engine_hooks.h"
-#include "ko_box.h"
-#include "ko_mem.h"
-#include "rects.h"
+#include "core/ko_box.h"
+#include "core/ko_mem.h"
+#include "display/display_hooks.h"
+#include "display/internal/dsp_state.h"
+#include "display/rects.h"
+#include "engine/engine_hooks.h"
 
 using namespace plat;
 

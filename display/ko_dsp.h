@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "ko_img.h"
-#include "plat.h"
+#include "display/image/ko_img.h"
+#include "platform/plat.h"
 
 struct KO_VIDEO_PRESET {
   int16_t width;

@@ -2,7 +2,7 @@
 // resolution and language items, and keeping the Display menu up to date.
 #include <cstdio>
 
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 // The video mode table: detection from the device's list, look-up, and the
 // switch to a mode with its fallback to the desktop mode.
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

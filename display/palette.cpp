@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends.h"
-#include "dsp_state.h"
-#include "ko_dsp.h"
-#include "ko_io.h"
-#include "ko_mem.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "display/internal/backends.h"
+#include "display/internal/dsp_state.h"
+#include "display/ko_dsp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // through the back end, the redraw, and the three present operations.
 #include <cstring>
 
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

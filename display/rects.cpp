@@ -1,8 +1,8 @@
-#include "rects.h"
+#include "display/rects.h"
 
-#include "dsp_state.h"
-#include "ko_list.h"
-#include "ko_mem.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "display/internal/dsp_state.h"
 
 namespace {
 

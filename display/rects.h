@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ko_img.h"
+#include "display/image/ko_img.h"
 
 // 1 registered (and rescaled at once when the buffer is known), 0 no memory.
 int32_t ko_rect_register(KO_RECT* rect);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dsp_state.h"
-#include "ko_ini.h"
-#include "ko_mem.h"
+#include "core/ko_ini.h"
+#include "core/ko_mem.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 // The periodic timer that drives game time: one event every period on the
 // timer's own thread, with the timer resolution raised while it runs.
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 namespace {
 uint32_t timer_min_period_kept = 0;

@@ -3,10 +3,10 @@
 // toggles, the language keys and the message box of the whole system.
 #include <cstdio>
 
-#include "display_hooks.h"
-#include "dsp_state.h"
-#include "ko_ini.h"
-#include "ko_io.h"
+#include "core/ko_ini.h"
+#include "core/ko_io.h"
+#include "display/display_hooks.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 // The display's window procedure, last in the main window's chain, and the
 // Display menu's commands.
-#include "dsp_state.h"
+#include "display/internal/dsp_state.h"
 
 using namespace plat;
 

@@ -1,10 +1,10 @@
-#include "animation.h"
+#include "engine/animation.h"
 
 #include <cmath>
 
-#include "engine_error.h"
-#include "objects.h"
-#include "world.h"
+#include "engine/engine_error.h"
+#include "engine/objects.h"
+#include "engine/world.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "background.h"
+#include "engine/background.h"
 
 #include <cstring>
 
-#include "engine_error.h"
-#include "view.h"
-#include "world.h"
+#include "engine/engine_error.h"
+#include "engine/view.h"
+#include "engine/world.h"
 
 background_source background_picture;
 background_scaled background_resized;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pcx.h"
+#include "engine/pcx.h"
 
 struct background_source {
   pcx_picture picture;

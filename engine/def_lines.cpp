@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine_error.h"
-#include "ko_io.h"
-#include "level.h"
-#include "world.h"
+#include "core/ko_io.h"
+#include "engine/engine_error.h"
+#include "engine/level.h"
+#include "engine/world.h"
 
 namespace {
 

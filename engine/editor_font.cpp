@@ -1,11 +1,11 @@
-#include "editor_font.h"
+#include "engine/editor_font.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "engine_error.h"
-#include "ko_io.h"
-#include "view.h"
+#include "core/ko_io.h"
+#include "engine/engine_error.h"
+#include "engine/view.h"
 
 uint8_t* editor_font = nullptr;
 uint8_t editor_font_map[256];

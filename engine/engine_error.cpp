@@ -1,13 +1,13 @@
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "engine_hooks.h"
-#include "ko_box.h"
-#include "ko_mem.h"
-#include "plat.h"
+#include "core/ko_box.h"
+#include "core/ko_mem.h"
+#include "engine/engine_hooks.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine_hooks.h"
+#include "engine/engine_hooks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Load_Level: the definition file in two passes, the tile atlas, then the map
 // and the objects.
-#include "level.h"
+#include "engine/level.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -8,14 +8,14 @@
 #include <cstring>
 #include <limits>
 
-#include "background.h"
-#include "def_tokens.h"
-#include "engine_error.h"
-#include "ko_io.h"
-#include "map.h"
-#include "objects.h"
-#include "pcx.h"
-#include "world.h"
+#include "core/ko_io.h"
+#include "engine/background.h"
+#include "engine/engine_error.h"
+#include "engine/internal/def_tokens.h"
+#include "engine/map.h"
+#include "engine/objects.h"
+#include "engine/pcx.h"
+#include "engine/world.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "map.h"
+#include "engine/map.h"
 
 #include <cstdio>
 #include <string>
 
-#include "background.h"
-#include "engine_error.h"
-#include "ko_io.h"
-#include "plat.h"
-#include "world_layout.h"
+#include "core/ko_io.h"
+#include "engine/background.h"
+#include "engine/engine_error.h"
+#include "engine/internal/world_layout.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "world.h"
+#include "engine/world.h"
 
 constexpr int16_t MAP_MAGIC = -1100;
 

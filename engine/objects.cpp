@@ -1,14 +1,14 @@
-#include "objects.h"
+#include "engine/objects.h"
 
 #include <algorithm>
 #include <cstddef>
 
 
-#include "engine_error.h"
-#include "raster.h"
-#include "transp.h"
-#include "view.h"
-#include "world.h"
+#include "engine/engine_error.h"
+#include "engine/internal/raster.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "engine/world.h"
 
 int16_t sprite_font_map[256];
 

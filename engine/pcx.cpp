@@ -1,12 +1,12 @@
-#include "pcx.h"
+#include "engine/pcx.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "engine_error.h"
-#include "ko_io.h"
-#include "ko_mem.h"
-#include "world_layout.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "engine/engine_error.h"
+#include "engine/internal/world_layout.h"
 
 namespace {
 

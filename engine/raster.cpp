@@ -1,13 +1,13 @@
-#include "raster.h"
+#include "engine/internal/raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "transp.h"
-#include "view.h"
-#include "world.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "engine/world.h"
 
 
 namespace {

@@ -1,16 +1,16 @@
-#include "render.h"
+#include "engine/render.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "background.h"
-#include "editor_font.h"
-#include "engine_error.h"
-#include "objects.h"
-#include "raster.h"
-#include "transp.h"
-#include "view.h"
-#include "world.h"
+#include "engine/background.h"
+#include "engine/editor_font.h"
+#include "engine/engine_error.h"
+#include "engine/internal/raster.h"
+#include "engine/objects.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "engine/world.h"
 
 uint8_t* row_length_table = nullptr;
 uint8_t* quad_buffer = nullptr;

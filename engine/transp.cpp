@@ -1,8 +1,8 @@
-#include "transp.h"
+#include "engine/transp.h"
 
-#include "engine_error.h"
-#include "ko_io.h"
-#include "world.h"
+#include "core/ko_io.h"
+#include "engine/engine_error.h"
+#include "engine/world.h"
 
 uint8_t* transp_tables[MAX_TRANSP_TABLES];
 uint8_t transp_count = 0;

@@ -1,4 +1,4 @@
-#include "view.h"
+#include "engine/view.h"
 
 uint8_t* render_target = nullptr;
 int32_t view_max_x = 319;

@@ -1,4 +1,4 @@
-#include "world.h"
+#include "engine/world.h"
 
 int32_t world_columns = 100;
 int32_t world_rows = 100;

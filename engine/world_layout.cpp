@@ -1,4 +1,4 @@
-#include "world_layout.h"
+#include "engine/internal/world_layout.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "ball.h"
+#include "game/ball.h"
 
 #include <cmath>
 
-#include "elements.h"
-#include "flipper.h"
-#include "game_rules.h"
-#include "objects.h"
-#include "plat.h"
-#include "table.h"
+#include "engine/objects.h"
+#include "game/flipper.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
+#include "game/table.h"
+#include "platform/plat.h"
 
 ball_slot balls[BALL_SLOTS];
 

@@ -1,12 +1,12 @@
-#include "debug_overlay.h"
+#include "game/debug_overlay.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "ball.h"
-#include "table.h"
-#include "table_view.h"
-#include "view.h"
+#include "engine/view.h"
+#include "game/ball.h"
+#include "game/table.h"
+#include "game/table_view.h"
 
 int32_t debug_overlay = 0;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "geometry.h"
+#include "game/internal/geometry.h"
 
 extern int32_t debug_overlay;  // toggled by the window hook
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "elements.h"
-#include "game_rules.h"
-#include "objects.h"
+#include "engine/objects.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "elements.h"
-#include "game_rules.h"
-#include "objects.h"
-#include "plat.h"
-#include "triggers.h"
+#include "engine/objects.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
+#include "game/internal/triggers.h"
+#include "platform/plat.h"
 
 namespace {
 

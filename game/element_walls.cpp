@@ -1,9 +1,9 @@
 // Walls: rails, barriers that fall after enough hits, and spinners that let
 // the ball pass and spin.
-#include "elements.h"
-#include "game_rules.h"
-#include "objects.h"
-#include "plat.h"
+#include "engine/objects.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "flipper.h"
+#include "game/flipper.h"
 
 #include <cmath>
 
-#include "game_rules.h"
-#include "objects.h"
-#include "plat.h"
+#include "engine/objects.h"
+#include "game/game_rules.h"
+#include "platform/plat.h"
 
 int16_t flipper_sound_armed = 1;
 uint32_t flipper_guard_tick = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "table.h"
+#include "game/table.h"
 
 extern int16_t flipper_sound_armed;
 extern uint32_t flipper_guard_tick;

@@ -1,8 +1,8 @@
-#include "game_hooks.h"
+#include "game/game_hooks.h"
 
 #include <deque>
 
-#include "ko_img.h"
+#include "display/image/ko_img.h"
 
 namespace {
 

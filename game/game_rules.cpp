@@ -1,11 +1,11 @@
-#include "game_rules.h"
+#include "game/game_rules.h"
 
 #include <cstring>
 
-#include "game_tick.h"
-#include "objects.h"
-#include "plat.h"
-#include "triggers.h"
+#include "engine/objects.h"
+#include "game/game_tick.h"
+#include "game/internal/triggers.h"
+#include "platform/plat.h"
 
 int32_t score = 0;
 int32_t shown_score = 0;

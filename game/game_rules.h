@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "table.h"
+#include "game/table.h"
 
 extern int32_t score;
 extern int32_t shown_score;

@@ -1,10 +1,10 @@
-#include "game_settings.h"
+#include "game/game_settings.h"
 
-#include "editor_font.h"
-#include "game_rules.h"
-#include "ko_ini.h"
-#include "ko_io.h"
-#include "table.h"
+#include "core/ko_ini.h"
+#include "core/ko_io.h"
+#include "engine/editor_font.h"
+#include "game/game_rules.h"
+#include "game/table.h"
 
 float table_camera = 1.0f;
 int32_t table_background = 1;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ko_player.h"
+#include "ui/ko_player.h"
 
 // Control slots of the player record.
 enum game_slot {

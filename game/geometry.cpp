@@ -1,9 +1,9 @@
-#include "geometry.h"
+#include "game/internal/geometry.h"
 
 #include <cmath>
 
-#include "ball.h"
-#include "game_rules.h"
+#include "game/ball.h"
+#include "game/game_rules.h"
 
 double last_segment_distance = 0.0;
 

@@ -1,11 +1,11 @@
-#include "nudge.h"
+#include "game/internal/nudge.h"
 
-#include "ball.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "plat.h"
-#include "table.h"
-#include "table_view.h"
+#include "game/ball.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "game/table_view.h"
+#include "platform/plat.h"
 
 namespace {
 

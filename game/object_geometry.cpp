@@ -1,8 +1,8 @@
 // Distances, bearings and box overlap between engine objects.
 #include <cmath>
 
-#include "geometry.h"
-#include "world.h"
+#include "engine/world.h"
+#include "game/internal/geometry.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "ball.h"
-#include "game_hooks.h"
-#include "geometry.h"
+#include "game/ball.h"
+#include "game/game_hooks.h"
+#include "game/internal/geometry.h"
 
 constexpr int MAX_DROPHOLES = 10;
 constexpr int MAX_POPS = 20;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "level.h"
-#include "objects.h"
-#include "table.h"
-#include "table_read.h"
-#include "world.h"
+#include "engine/level.h"
+#include "engine/objects.h"
+#include "engine/world.h"
+#include "game/internal/table_read.h"
+#include "game/table.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <cstring>
 #include <tuple>
 
-#include "engine_error.h"
-#include "game_rules.h"
-#include "ko_ini.h"
-#include "level.h"
-#include "map.h"
-#include "objects.h"
-#include "plat.h"
-#include "table.h"
-#include "table_read.h"
-#include "render.h"
-#include "table_view.h"
-#include "transp.h"
-#include "view.h"
-#include "world.h"
+#include "core/ko_ini.h"
+#include "engine/engine_error.h"
+#include "engine/level.h"
+#include "engine/map.h"
+#include "engine/objects.h"
+#include "engine/render.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "engine/world.h"
+#include "game/game_rules.h"
+#include "game/internal/table_read.h"
+#include "game/table.h"
+#include "game/table_view.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "table_read.h"
+#include "game/internal/table_read.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "ko_ini.h"
-#include "table.h"
+#include "core/ko_ini.h"
+#include "game/table.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The records and table-wide state of the loaded table.
-#include "table.h"
+#include "game/table.h"
 
 drophole_rec dropholes[MAX_DROPHOLES];
 pop_rec pops[MAX_POPS];

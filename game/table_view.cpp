@@ -1,21 +1,21 @@
-#include "table_view.h"
+#include "game/table_view.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "background.h"
-#include "debug_overlay.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_settings.h"
-#include "game_tick.h"
-#include "objects.h"
-#include "plat.h"
-#include "render.h"
-#include "table.h"
-#include "view.h"
-#include "world.h"
+#include "engine/background.h"
+#include "engine/objects.h"
+#include "engine/render.h"
+#include "engine/view.h"
+#include "engine/world.h"
+#include "game/debug_overlay.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_settings.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "platform/plat.h"
 
 KO_RECT lcd_box = {64, 2, 256, 16};
 KO_RECT score_box = {3, 25, 68, 10};

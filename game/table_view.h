@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ko_img.h"
+#include "display/image/ko_img.h"
 
 // A swing of the camera after a nudge, advanced once per drawn frame.
 struct view_shake {

@@ -1,10 +1,10 @@
-#include "triggers.h"
+#include "game/internal/triggers.h"
 
-#include "elements.h"
-#include "game_rules.h"
-#include "objects.h"
-#include "table.h"
-#include "world.h"
+#include "engine/objects.h"
+#include "engine/world.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
+#include "game/table.h"
 
 namespace {
 

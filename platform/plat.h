@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "winconst.h"
+#include "platform/winconst.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 // The about box: the game's icon, seven lines of text (101 to 107, filled
 // from the master text file when the dialog opens) and an OK button.
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace {
 

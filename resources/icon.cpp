@@ -2,7 +2,7 @@
 // flipper, on a dark blue playfield disc. 32 x 32 pixels, 0xAARRGGBB.
 #include <cmath>
 
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace {
 

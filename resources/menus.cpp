@@ -2,7 +2,7 @@
 // languages. The language submenu is item 0 of popup 0, the resolution
 // submenu item 7 of popup 1; their single items (id 59999) are placeholders
 // that the display replaces when it builds the menus.
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 // Every menu, dialog and icon, for plat::set_resources.
 const plat::resource_tables& ko_resources();

@@ -1,7 +1,7 @@
 // The string table, and all resource tables together.
 #include <cstring>
 
-#include "resources.h"
+#include "resources/resources.h"
 
 namespace {
 

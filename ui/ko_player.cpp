@@ -1,9 +1,9 @@
-#include "ko_player.h"
+#include "ui/ko_player.h"
 
-#include "ko_error.h"
-#include "ko_input_state.h"
-#include "ko_list.h"
-#include "ko_mem.h"
+#include "core/ko_error.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "ui/internal/ko_input_state.h"
 
 namespace {
 

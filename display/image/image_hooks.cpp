@@ -1,6 +1,6 @@
-#include "image_hooks.h"
+#include "display/image/image_hooks.h"
 
-#include "ko_mem.h"
+#include "core/ko_mem.h"
 
 namespace {
 const uint8_t black_palette[768] = {};

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image_hooks.h"
-#include "ko_img.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
 
 namespace {
 

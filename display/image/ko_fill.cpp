@@ -1,7 +1,7 @@
 // Rectangle fills and the bounding box of an image's non-zero pixels.
 #include <cstring>
 
-#include "ko_img.h"
+#include "display/image/ko_img.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "ko_img.h"
-#include "ko_mem.h"
+#include "display/image/ko_img.h"
+#include "core/ko_mem.h"
 
 int ko_img_create(PCX_BITMAP* image, const KO_RECT* rect) {
   if (!image || !rect) return 0;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "image_hooks.h"
-#include "ko_img.h"
-#include "ko_io.h"
-#include "ko_mem.h"
-#include "plat.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "internal.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 

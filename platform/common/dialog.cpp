@@ -1,7 +1,7 @@
 // Modal dialogs built from the resource templates. Shared by both backends;
 // the backend shows the dialog and runs its modal part.
 
-#include "internal.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 // Menus: trees of items built from the resource templates or by hand, and
 // the frame of the menu bar loop. Shared by both backends.
 
-#include "internal.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat {
 

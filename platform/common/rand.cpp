@@ -1,4 +1,4 @@
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "internal.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "internal.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 

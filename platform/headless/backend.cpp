@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
-#include "headless.h"
-#include "internal.h"
-#include "state.h"
+#include "platform/headless/headless.h"
+#include "platform/internal/common.h"
+#include "platform/internal/headless_parts.h"
 
 namespace plat {
 

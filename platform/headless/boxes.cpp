@@ -1,5 +1,5 @@
-#include "headless.h"
-#include "plat.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
 
 namespace plat {
 

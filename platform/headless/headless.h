@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat::headless {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <map>
 
-#include "headless.h"
-#include "internal.h"
-#include "plat.h"
-#include "state.h"
+#include "platform/headless/headless.h"
+#include "platform/internal/common.h"
+#include "platform/internal/headless_parts.h"
+#include "platform/plat.h"
 
 namespace plat {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <map>
 
-#include "sdl_backend.h"
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 // Dialogs on the SDL backend: a window of its own with lines of text, push
 // buttons and icons, run modally while the owner takes no input.
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 namespace plat::sdl {
 

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 extern char** environ;
 

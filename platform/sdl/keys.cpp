@@ -1,7 +1,7 @@
 // SDL keys as virtual-key codes: letters follow the keyboard layout, digits
 // and the rest follow the key's place.
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 namespace plat::sdl {
 

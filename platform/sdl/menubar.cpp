@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 namespace plat::sdl {
 

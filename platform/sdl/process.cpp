@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat::sdl {
 

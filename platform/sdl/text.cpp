@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "sdl_internal.h"
+#include "platform/internal/sdl.h"
 
 namespace plat::sdl {
 

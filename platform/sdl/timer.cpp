@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core_env.h"
-#include "headless.h"
-#include "ko_error.h"
+#include "core/ko_error.h"
+#include "platform/headless/headless.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

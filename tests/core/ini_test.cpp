@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "headless.h"
-#include "io_env.h"
-#include "ko_error.h"
-#include "ko_ini.h"
-#include "ko_io.h"
-#include "ko_mem.h"
+#include "core/ko_error.h"
+#include "core/ko_ini.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "platform/headless/headless.h"
+#include "tests/core/io_env.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "archive_writer.h"
-#include "core_env.h"
-#include "ko_io.h"
-#include "temp_dir.h"
+#include "core/ko_io.h"
+#include "tests/support/core_env.h"
+#include "tests/support/temp_dir.h"
+#include "tools/assets/archive_writer.h"
 
 struct io_env {
   temp_dir dir;

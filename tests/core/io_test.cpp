@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "archive_writer.h"
-#include "bytes.h"
-#include "headless.h"
-#include "io_env.h"
-#include "ko_error.h"
-#include "ko_ini.h"
-#include "ko_io.h"
-#include "ko_mem.h"
+#include "core/ko_error.h"
+#include "core/ko_ini.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "platform/headless/headless.h"
+#include "tests/core/io_env.h"
+#include "tools/assets/archive_writer.h"
+#include "tools/assets/bytes.h"
 
 namespace {
 

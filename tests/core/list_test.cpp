@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core_env.h"
-#include "ko_list.h"
-#include "ko_mem.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "core_env.h"
-#include "headless.h"
-#include "ko_mem.h"
+#include "core/ko_mem.h"
+#include "platform/headless/headless.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core_env.h"
-#include "ko_mem.h"
-#include "ko_str.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "backends.h"
+#include "display/internal/backends.h"
 
 #include <gtest/gtest.h>
 

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <string>
 
-#include "core_env.h"
-#include "display_hooks.h"
-#include "dsp_state.h"
-#include "headless.h"
-#include "ko_box.h"
-#include "ko_dsp.h"
-#include "ko_io.h"
-#include "resources.h"
-#include "temp_dir.h"
+#include "core/ko_box.h"
+#include "core/ko_io.h"
+#include "display/display_hooks.h"
+#include "display/internal/dsp_state.h"
+#include "display/ko_dsp.h"
+#include "platform/headless/headless.h"
+#include "resources/resources.h"
+#include "tests/support/core_env.h"
+#include "tests/support/temp_dir.h"
 
 inline plat::lresult test_window_proc(plat::window_handle w, uint32_t m, plat::wparam wp, plat::lparam lp) {
   return ko_dsp_wndproc(w, m, wp, lp);

@@ -1,6 +1,6 @@
 // The start-up check.
-#include "dsp_env.h"
-#include "ko_dx.h"
+#include "display/ko_dx.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The menu bar built in each language, with its resolution and language items.
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Video mode detection, the mode table and switching with its fallback.
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

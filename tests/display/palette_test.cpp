@@ -1,8 +1,8 @@
 // Palettes: loading from the end of a file, applying, and fading.
 #include <vector>
 
-#include "dsp_env.h"
-#include "ko_mem.h"
+#include "core/ko_mem.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

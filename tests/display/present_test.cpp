@@ -1,6 +1,6 @@
 // Presentation: frames in a window and full screen, lost surfaces and
 // failed frames.
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

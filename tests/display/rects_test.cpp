@@ -1,7 +1,7 @@
 // The rectangle registry: design rectangles rescaled with the screen buffer.
-#include "dsp_env.h"
-#include "ko_mem.h"
-#include "rects.h"
+#include "core/ko_mem.h"
+#include "display/rects.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

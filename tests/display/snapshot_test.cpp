@@ -1,7 +1,7 @@
 // F9 snapshots of the screen buffer.
 #include <filesystem>
 
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The splash window.
-#include "dsp_env.h"
-#include "ko_mem.h"
+#include "core/ko_mem.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

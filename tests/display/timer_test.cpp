@@ -1,5 +1,5 @@
 // The periodic timer.
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Display settings, the window's size and the work area, full-screen
 // toggles and the message box.
-#include "dsp_env.h"
-#include "engine_error.h"
-#include "engine_hooks.h"
+#include "engine/engine_error.h"
+#include "engine/engine_hooks.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

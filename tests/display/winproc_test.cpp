@@ -1,5 +1,5 @@
 // The display's window procedure, message by message.
-#include "dsp_env.h"
+#include "tests/display/dsp_env.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "animation.h"
-#include "core_env.h"
-#include "headless.h"
-#include "world.h"
+#include "engine/animation.h"
+#include "engine/world.h"
+#include "platform/headless/headless.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

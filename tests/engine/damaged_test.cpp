@@ -2,8 +2,8 @@
 // message in the engine's error box before anything reads out of bounds.
 #include <functional>
 
-#include "engine_fixture.h"
-#include "level.h"
+#include "engine/level.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

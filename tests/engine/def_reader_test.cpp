@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "archive_writer.h"
-#include "engine_fixture.h"
-#include "level.h"
+#include "engine/level.h"
+#include "tests/engine/engine_fixture.h"
+#include "tools/assets/archive_writer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A whole level of every line kind loaded through Load_Level.
-#include "engine_fixture.h"
-#include "level.h"
+#include "engine/level.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine_fixture.h"
-#include "level.h"
-#include "world_layout.h"
+#include "engine/internal/world_layout.h"
+#include "engine/level.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

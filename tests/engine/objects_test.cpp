@@ -1,7 +1,7 @@
-#include "engine_fixture.h"
-#include "level.h"
-#include "objects.h"
-#include "view.h"
+#include "engine/level.h"
+#include "engine/objects.h"
+#include "engine/view.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine_fixture.h"
-#include "level.h"
-#include "view.h"
+#include "engine/level.h"
+#include "engine/view.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core_env.h"
-#include "raster.h"
-#include "scene_fixture.h"
-#include "view.h"
+#include "engine/internal/raster.h"
+#include "engine/view.h"
+#include "tests/engine/scene_fixture.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <set>
 
-#include "core_env.h"
-#include "raster.h"
-#include "render.h"
-#include "scene_fixture.h"
-#include "view.h"
+#include "engine/internal/raster.h"
+#include "engine/render.h"
+#include "engine/view.h"
+#include "tests/engine/scene_fixture.h"
+#include "tests/support/core_env.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "objects.h"
-#include "raster.h"
-#include "render.h"
-#include "transp.h"
-#include "view.h"
-#include "world.h"
+#include "engine/internal/raster.h"
+#include "engine/objects.h"
+#include "engine/render.h"
+#include "engine/transp.h"
+#include "engine/view.h"
+#include "engine/world.h"
 
 // Colour index of hue h (0..15) at brightness l (0..15).
 constexpr uint8_t colour(int hue, int level) { return uint8_t(hue * 16 + level); }

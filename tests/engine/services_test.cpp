@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "editor_font.h"
-#include "engine_error.h"
-#include "engine_fixture.h"
-#include "font_dat.h"
-#include "view.h"
+#include "engine/editor_font.h"
+#include "engine/engine_error.h"
+#include "engine/view.h"
+#include "tests/engine/engine_fixture.h"
+#include "tools/assets/font_dat.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "world.h"
-#include "world_layout.h"
+#include "engine/internal/world_layout.h"
+#include "engine/world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of contents loads, a few members are opened and read every way.
 #include <cstdint>
 
-#include "core_fuzz_env.h"
+#include "tests/fuzz/core_fuzz_env.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_enter_scratch_dir();

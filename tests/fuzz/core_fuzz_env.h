@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "platform/headless/headless.h"
 
 // Pass corpus folders as absolute paths: the target leaves the directory it
 // was started in.

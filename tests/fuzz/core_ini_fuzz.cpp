@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core_fuzz_env.h"
-#include "ko_ini.h"
+#include "core/ko_ini.h"
+#include "tests/fuzz/core_fuzz_env.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -3,6 +3,4 @@ foreach(reader definition map pcx transp)
   ko_add_fuzzer(fuzz_engine_${reader}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine/fuzz_${reader}.cpp
     LIBS engine assets)
-  target_include_directories(fuzz_engine_${reader} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/engine
-    ${CMAKE_SOURCE_DIR}/platform/headless)
 endforeach()

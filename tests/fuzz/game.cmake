@@ -1,2 +1,1 @@
 ko_add_fuzzer(fuzz_game_level SOURCES ${CMAKE_CURRENT_LIST_DIR}/game_level_fuzz.cpp LIBS game assets)
-target_include_directories(fuzz_game_level PRIVATE ${CMAKE_CURRENT_LIST_DIR})

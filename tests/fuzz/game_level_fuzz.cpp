@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "ball.h"
-#include "bytes.h"
-#include "core_fuzz_env.h"
-#include "fixture_table.h"
-#include "flipper.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "table.h"
+#include "game/ball.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/table.h"
+#include "tests/fuzz/core_fuzz_env.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/fixture_table.h"
 
 namespace {
 

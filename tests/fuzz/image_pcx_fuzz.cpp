@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core_fuzz_env.h"
-#include "image_hooks.h"
-#include "ko_img.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "tests/fuzz/core_fuzz_env.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_enter_scratch_dir();

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "elements.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "headless.h"
-#include "play_sandbox.h"
-#include "plat.h"
-#include "table.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/internal/elements.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tests/game/play_sandbox.h"
 
 namespace {
 

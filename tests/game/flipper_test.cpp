@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "flipper.h"
-#include "game_hooks.h"
-#include "play_sandbox.h"
-#include "plat.h"
-#include "headless.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tests/game/play_sandbox.h"
 
 namespace {
 

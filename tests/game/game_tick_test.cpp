@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "flipper.h"
-#include "nudge.h"
-#include "rules_fixture.h"
-#include "triggers.h"
+#include "game/flipper.h"
+#include "game/internal/nudge.h"
+#include "game/internal/triggers.h"
+#include "tests/game/rules_fixture.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine_hooks.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "bytes.h"
-#include "headless.h"
-#include "play_sandbox.h"
-#include "table.h"
-#include "table_fixture.h"
-#include "table_read.h"
-#include "world.h"
+#include "engine/engine_hooks.h"
+#include "engine/world.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/internal/table_read.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "tests/game/play_sandbox.h"
+#include "tests/game/table_fixture.h"
+#include "tools/assets/bytes.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "ball.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "geometry.h"
-#include "play_sandbox.h"
-#include "plat.h"
+#include "game/ball.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/internal/geometry.h"
+#include "platform/plat.h"
+#include "tests/game/play_sandbox.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "play_harness.h"
+#include "tests/game/play_harness.h"
 
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "headless.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

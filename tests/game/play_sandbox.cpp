@@ -1,10 +1,10 @@
-#include "play_sandbox.h"
+#include "tests/game/play_sandbox.h"
 
-#include "flipper.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "objects.h"
-#include "table.h"
+#include "engine/objects.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/table.h"
 
 namespace {
 

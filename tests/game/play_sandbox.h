@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ball.h"
-#include "world.h"
+#include "engine/world.h"
+#include "game/ball.h"
 
 class play_sandbox {
  public:

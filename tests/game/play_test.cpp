@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ball.h"
-#include "flipper.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "headless.h"
-#include "play_harness.h"
-#include "plat.h"
-#include "table.h"
-#include "rules_fixture.h"
+#include "game/ball.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tests/game/play_harness.h"
+#include "tests/game/rules_fixture.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // player record set by the test.
 #pragma once
 
-#include "ball.h"
-#include "debug_overlay.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_settings.h"
-#include "game_tick.h"
-#include "headless.h"
-#include "plat.h"
-#include "table.h"
-#include "table_fixture.h"
-#include "table_view.h"
+#include "game/ball.h"
+#include "game/debug_overlay.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_settings.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "game/table_view.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tests/game/table_fixture.h"
 
 // Everything the game step, the settings and the view keep between calls.
 inline void rules_state_clear() {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "flipper.h"
-#include "rules_fixture.h"
+#include "game/flipper.h"
+#include "tests/game/rules_fixture.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "bytes.h"
-#include "editor_font.h"
-#include "engine_hooks.h"
-#include "font_dat.h"
-#include "game_rules.h"
-#include "game_settings.h"
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "temp_dir.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "engine/editor_font.h"
+#include "engine/engine_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_settings.h"
+#include "platform/headless/headless.h"
+#include "tests/support/temp_dir.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/font_dat.h"
 
 namespace {
 

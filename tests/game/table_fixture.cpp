@@ -1,13 +1,13 @@
-#include "table_fixture.h"
+#include "tests/game/table_fixture.h"
 
-#include "engine_hooks.h"
-#include "game_hooks.h"
-#include "headless.h"
-#include "map.h"
-#include "play_sandbox.h"
-#include "table.h"
-#include "transp.h"
-#include "world.h"
+#include "engine/engine_hooks.h"
+#include "engine/map.h"
+#include "engine/transp.h"
+#include "engine/world.h"
+#include "game/game_hooks.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "tests/game/play_sandbox.h"
 
 void table_test::SetUp() {
   ko_error_init(&error_setup_);

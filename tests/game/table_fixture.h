@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "def_text.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "map_file.h"
-#include "fixture_table.h"
-#include "temp_dir.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "tests/support/temp_dir.h"
+#include "tools/assets/def_text.h"
+#include "tools/assets/fixture_table.h"
+#include "tools/assets/map_file.h"
 
 class table_test : public ::testing::Test {
  protected:

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "play_sandbox.h"
-#include "table.h"
-#include "triggers.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/internal/triggers.h"
+#include "game/table.h"
+#include "tests/game/play_sandbox.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine_pcx.h"
-#include "bytes.h"
-#include "ko_img.h"
-#include "level.h"
-#include "objects.h"
-#include "rules_fixture.h"
-#include "view.h"
-#include "world.h"
+#include "display/image/ko_img.h"
+#include "engine/level.h"
+#include "engine/objects.h"
+#include "engine/view.h"
+#include "engine/world.h"
+#include "tests/game/rules_fixture.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/engine_pcx.h"
 
 constexpr uint8_t ICON_COLOUR = 9;
 constexpr uint8_t LCD_FRAME_COLOUR = 14;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "nudge.h"
-#include "play_sandbox.h"
-#include "view_fixture.h"
+#include "game/internal/nudge.h"
+#include "tests/game/play_sandbox.h"
+#include "tests/game/view_fixture.h"
 
 namespace {
 

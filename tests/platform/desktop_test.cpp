@@ -2,9 +2,9 @@
 // painting and the priority class.
 #include <gtest/gtest.h>
 
-#include "headless.h"
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

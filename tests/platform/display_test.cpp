@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "headless.h"
-#include "plat.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "headless.h"
-#include "plat.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

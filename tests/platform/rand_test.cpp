@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plat.h"
-#include "resources.h"
-#include "sdl_backend.h"
+#include "platform/plat.h"
+#include "platform/sdl/sdl_backend.h"
+#include "resources/resources.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "plat.h"
-#include "sdl_backend.h"
+#include "platform/plat.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // message-box log of the headless backend is emptied at both ends.
 #pragma once
 
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
+#include "core/ko_error.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "platform/headless/headless.h"
 
 struct core_env {
   KO_ERROR_SETUP error_setup{0};

@@ -1,11 +1,11 @@
-#include "blend_tables.h"
+#include "tools/mkdata/blend_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "palette.h"
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/files.h"
+#include "tools/mkdata/palette.h"
 
 namespace {
 

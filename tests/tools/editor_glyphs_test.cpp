@@ -1,11 +1,11 @@
-#include "editor_glyphs.h"
+#include "tools/mkdata/editor_glyphs.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

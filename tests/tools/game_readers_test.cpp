@@ -5,18 +5,18 @@
 
 #include <cstring>
 
-#include "blend_tables.h"
-#include "editor_font.h"
-#include "editor_glyphs.h"
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_img.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "palette.h"
-#include "temp_dir.h"
-#include "transp.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "display/image/ko_img.h"
+#include "engine/editor_font.h"
+#include "engine/transp.h"
+#include "platform/headless/headless.h"
+#include "tests/support/temp_dir.h"
+#include "tools/mkdata/blend_tables.h"
+#include "tools/mkdata/editor_glyphs.h"
+#include "tools/mkdata/palette.h"
 
 namespace {
 

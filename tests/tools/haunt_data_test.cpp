@@ -9,16 +9,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "ball.h"
-#include "engine_error.h"
-#include "engine_hooks.h"
-#include "haunt_env.h"
-#include "ko_img.h"
-#include "ko_ini.h"
-#include "pak.h"
-#include "pcx.h"
-#include "table.h"
-#include "world.h"
+#include "core/ko_ini.h"
+#include "display/image/ko_img.h"
+#include "engine/engine_error.h"
+#include "engine/engine_hooks.h"
+#include "engine/pcx.h"
+#include "engine/world.h"
+#include "game/ball.h"
+#include "game/table.h"
+#include "tests/tools/haunt_env.h"
+#include "tools/mkdata/pak.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "haunt_env.h"
+#include "tests/tools/haunt_env.h"
 
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "ball.h"
-#include "engine_hooks.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "headless.h"
-#include "plat.h"
-#include "table.h"
+#include "engine/engine_hooks.h"
+#include "game/ball.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "platform/headless/headless.h"
+#include "platform/plat.h"
 
 std::string haunt_test::tree_;
 

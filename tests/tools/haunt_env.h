@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
 
 class haunt_test : public ::testing::Test {
  public:

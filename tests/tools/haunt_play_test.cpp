@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ball.h"
-#include "flipper.h"
-#include "game_hooks.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "haunt_env.h"
-#include "ko_ini.h"
-#include "objects.h"
-#include "table.h"
-#include "world.h"
+#include "core/ko_ini.h"
+#include "engine/objects.h"
+#include "engine/world.h"
+#include "game/ball.h"
+#include "game/flipper.h"
+#include "game/game_hooks.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "tests/tools/haunt_env.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "ball.h"
-#include "game_rules.h"
-#include "game_tick.h"
-#include "haunt_env.h"
-#include "ko_img.h"
-#include "table.h"
-#include "table_view.h"
-#include "view.h"
+#include "display/image/ko_img.h"
+#include "engine/view.h"
+#include "game/ball.h"
+#include "game/game_rules.h"
+#include "game/game_tick.h"
+#include "game/table.h"
+#include "game/table_view.h"
+#include "tests/tools/haunt_env.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "files.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/files.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "palette.h"
+#include "tools/mkdata/palette.h"
 
 #include <gtest/gtest.h>
 
-#include "core_env.h"
-#include "files.h"
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/core_env.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/files.h"
 
 namespace {
 

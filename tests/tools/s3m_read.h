@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "s3m_writer.h"
+#include "tests/tools/files.h"
+#include "tools/assets/s3m_writer.h"
 
 namespace testfiles {
 

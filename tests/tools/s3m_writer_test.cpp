@@ -1,9 +1,9 @@
-#include "s3m_writer.h"
+#include "tools/assets/s3m_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "files.h"
-#include "s3m_read.h"
+#include "tests/tools/files.h"
+#include "tests/tools/s3m_read.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "songs.h"
+#include "tools/mkdata/songs.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <set>
 
-#include "files.h"
-#include "plat.h"
-#include "s3m_read.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/files.h"
+#include "tests/tools/s3m_read.h"
 
 namespace {
 

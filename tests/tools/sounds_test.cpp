@@ -1,13 +1,13 @@
-#include "sounds.h"
+#include "tools/mkdata/sounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "files.h"
-#include "plat.h"
-#include "temp_dir.h"
+#include "platform/plat.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/files.h"
 
 namespace {
 

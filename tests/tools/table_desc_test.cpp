@@ -1,9 +1,9 @@
 // The table description reader and the level text of each variant.
 #include <gtest/gtest.h>
 
-#include "table_desc.h"
-#include "table_files.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tools/mkdata/table_desc.h"
+#include "tools/mkdata/table_files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "wav_writer.h"
+#include "tools/assets/wav_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "files.h"
+#include "tests/tools/files.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core_env.h"
-#include "ko_input_state.h"
-#include "ko_player.h"
+#include "tests/support/core_env.h"
+#include "ui/internal/ko_input_state.h"
+#include "ui/ko_player.h"
 
 namespace {
 

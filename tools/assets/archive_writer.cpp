@@ -1,6 +1,6 @@
-#include "archive_writer.h"
+#include "tools/assets/archive_writer.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

@@ -1,9 +1,9 @@
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace assets {
 

@@ -1,4 +1,4 @@
-#include "def_text.h"
+#include "tools/assets/def_text.h"
 
 namespace assets {
 

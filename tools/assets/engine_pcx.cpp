@@ -1,6 +1,6 @@
-#include "engine_pcx.h"
+#include "tools/assets/engine_pcx.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

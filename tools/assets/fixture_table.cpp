@@ -1,8 +1,8 @@
-#include "fixture_table.h"
+#include "tools/assets/fixture_table.h"
 
-#include "bytes.h"
-#include "engine_pcx.h"
-#include "transp_tab.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/engine_pcx.h"
+#include "tools/assets/transp_tab.h"
 
 level_text_file& level_text_file::section(const std::string& name) {
   text += "[" + name + "]\r\n";

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "def_text.h"
-#include "map_file.h"
+#include "tools/assets/def_text.h"
+#include "tools/assets/map_file.h"
 
 // The text of a section/key file, written section by section.
 struct level_text_file {

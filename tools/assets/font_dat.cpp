@@ -1,4 +1,4 @@
-#include "font_dat.h"
+#include "tools/assets/font_dat.h"
 
 namespace assets {
 

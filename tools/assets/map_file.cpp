@@ -1,8 +1,8 @@
-#include "map_file.h"
+#include "tools/assets/map_file.h"
 
 #include <cstring>
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

@@ -1,6 +1,6 @@
-#include "s3m_writer.h"
+#include "tools/assets/s3m_writer.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

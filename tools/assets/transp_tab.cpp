@@ -1,6 +1,6 @@
-#include "transp_tab.h"
+#include "tools/assets/transp_tab.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

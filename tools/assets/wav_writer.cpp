@@ -1,6 +1,6 @@
-#include "wav_writer.h"
+#include "tools/assets/wav_writer.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace assets {
 

@@ -1,12 +1,12 @@
-#include "blend_tables.h"
+#include "tools/mkdata/blend_tables.h"
 
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 
-#include "bytes.h"
-#include "palette.h"
-#include "transp_tab.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/transp_tab.h"
+#include "tools/mkdata/palette.h"
 
 namespace mkdata {
 

@@ -1,9 +1,9 @@
-#include "editor_glyphs.h"
+#include "tools/mkdata/editor_glyphs.h"
 
 #include <sstream>
 #include <string>
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace mkdata {
 

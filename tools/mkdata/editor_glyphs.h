@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "font_dat.h"
+#include "tools/assets/font_dat.h"
 
 namespace mkdata {
 

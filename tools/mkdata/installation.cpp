@@ -1,12 +1,12 @@
-#include "installation.h"
+#include "tools/mkdata/installation.h"
 
-#include "blend_tables.h"
-#include "editor_glyphs.h"
-#include "pak.h"
-#include "palette.h"
-#include "songs.h"
-#include "sounds.h"
-#include "table_files.h"
+#include "tools/mkdata/blend_tables.h"
+#include "tools/mkdata/editor_glyphs.h"
+#include "tools/mkdata/pak.h"
+#include "tools/mkdata/palette.h"
+#include "tools/mkdata/songs.h"
+#include "tools/mkdata/sounds.h"
+#include "tools/mkdata/table_files.h"
 
 namespace mkdata {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "installation.h"
-#include "ko_error.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "ko_str.h"
+#include "core/ko_error.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "core/ko_str.h"
+#include "tools/mkdata/installation.h"
 
 namespace {
 

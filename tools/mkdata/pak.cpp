@@ -1,4 +1,4 @@
-#include "pak.h"
+#include "tools/mkdata/pak.h"
 
 #include <algorithm>
 #include <filesystem>

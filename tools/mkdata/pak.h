@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_writer.h"
+#include "tools/assets/archive_writer.h"
 
 namespace mkdata {
 

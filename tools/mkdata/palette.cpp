@@ -1,11 +1,11 @@
-#include "palette.h"
+#include "tools/mkdata/palette.h"
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 
-#include "ko_img.h"
-#include "plat.h"
+#include "display/image/ko_img.h"
+#include "platform/plat.h"
 
 namespace mkdata {
 

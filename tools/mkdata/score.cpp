@@ -1,4 +1,4 @@
-#include "score.h"
+#include "tools/mkdata/score.h"
 
 #include <cctype>
 #include <sstream>

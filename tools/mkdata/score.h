@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "s3m_writer.h"
+#include "tools/assets/s3m_writer.h"
 
 namespace mkdata {
 

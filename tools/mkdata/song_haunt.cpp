@@ -4,9 +4,9 @@
 #include <map>
 #include <sstream>
 
-#include "song_samples.h"
-#include "score.h"
-#include "songs.h"
+#include "tools/mkdata/score.h"
+#include "tools/mkdata/song_samples.h"
+#include "tools/mkdata/songs.h"
 
 namespace mkdata {
 

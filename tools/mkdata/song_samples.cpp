@@ -1,10 +1,10 @@
-#include "song_samples.h"
+#include "tools/mkdata/song_samples.h"
 
 #include <cmath>
 #include <functional>
 #include <utility>
 
-#include "synth.h"
+#include "tools/mkdata/synth.h"
 
 namespace mkdata {
 

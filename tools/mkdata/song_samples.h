@@ -2,7 +2,7 @@
 // C-4 (261.6 Hz) at its C2 speed, so notes play at their written pitch.
 #pragma once
 
-#include "s3m_writer.h"
+#include "tools/assets/s3m_writer.h"
 
 namespace mkdata {
 

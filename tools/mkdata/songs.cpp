@@ -1,6 +1,6 @@
-#include "songs.h"
+#include "tools/mkdata/songs.h"
 
-#include "bytes.h"
+#include "tools/assets/bytes.h"
 
 namespace mkdata {
 

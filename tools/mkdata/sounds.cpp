@@ -1,11 +1,11 @@
-#include "sounds.h"
+#include "tools/mkdata/sounds.h"
 
 #include <cmath>
 #include <functional>
 
-#include "bytes.h"
-#include "synth.h"
-#include "wav_writer.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/wav_writer.h"
+#include "tools/mkdata/synth.h"
 
 namespace mkdata {
 

@@ -1,9 +1,9 @@
-#include "table_art.h"
+#include "tools/mkdata/table_art.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "palette.h"
+#include "tools/mkdata/palette.h"
 
 namespace mkdata {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "table_desc.h"
+#include "tools/mkdata/table_desc.h"
 
 namespace mkdata {
 

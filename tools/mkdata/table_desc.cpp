@@ -1,4 +1,4 @@
-#include "table_desc.h"
+#include "tools/mkdata/table_desc.h"
 
 #include <cstdlib>
 #include <sstream>

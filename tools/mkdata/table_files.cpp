@@ -1,4 +1,4 @@
-#include "table_files.h"
+#include "tools/mkdata/table_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <map>
 #include <sstream>
 
-#include "bytes.h"
-#include "def_text.h"
-#include "engine_pcx.h"
-#include "map_file.h"
-#include "palette.h"
-#include "table_art.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/def_text.h"
+#include "tools/assets/engine_pcx.h"
+#include "tools/assets/map_file.h"
+#include "tools/mkdata/palette.h"
+#include "tools/mkdata/table_art.h"
 
 namespace mkdata {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table_desc.h"
+#include "tools/mkdata/table_desc.h"
 
 namespace mkdata {
 

@@ -1,4 +1,4 @@
-#include "fixture_level.h"
+#include "tools/render-level/fixture_level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "def_text.h"
-#include "engine_pcx.h"
-#include "map_file.h"
-#include "plat.h"
-#include "transp_tab.h"
+#include "platform/plat.h"
+#include "tools/assets/def_text.h"
+#include "tools/assets/engine_pcx.h"
+#include "tools/assets/map_file.h"
+#include "tools/assets/transp_tab.h"
 
 namespace fixture {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "image_fixture.h"
-#include "image_hooks.h"
-#include "ko_img.h"
-#include "ko_mem.h"
+#include "core/ko_mem.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "tests/display/image/image_fixture.h"
 
 namespace {
 

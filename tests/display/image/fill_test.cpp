@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "image_fixture.h"
-#include "ko_img.h"
+#include "display/image/ko_img.h"
+#include "tests/display/image/image_fixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core_env.h"
-#include "image_hooks.h"
-#include "ko_img.h"
-#include "ko_io.h"
-#include "ko_mem.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "tests/support/core_env.h"
 
 // Every image test runs with the core modules started and checks that it gave
 // back every block it took.

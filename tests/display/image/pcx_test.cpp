@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "image_fixture.h"
-#include "image_hooks.h"
-#include "ko_img.h"
-#include "temp_dir.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "tests/display/image/image_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

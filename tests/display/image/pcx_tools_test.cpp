@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "image_fixture.h"
-#include "ko_img.h"
-#include "temp_dir.h"
+#include "display/image/ko_img.h"
+#include "tests/display/image/image_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

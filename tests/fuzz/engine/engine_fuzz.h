@@ -11,17 +11,17 @@
 #include <filesystem>
 #include <string>
 
-#include "background.h"
-#include "bytes.h"
-#include "engine_pcx.h"
-#include "headless.h"
-#include "ko_error.h"
-#include "ko_io.h"
-#include "ko_list.h"
-#include "ko_mem.h"
-#include "map.h"
-#include "transp.h"
-#include "world.h"
+#include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_list.h"
+#include "core/ko_mem.h"
+#include "engine/background.h"
+#include "engine/map.h"
+#include "engine/transp.h"
+#include "engine/world.h"
+#include "platform/headless/headless.h"
+#include "tools/assets/bytes.h"
+#include "tools/assets/engine_pcx.h"
 
 namespace engine_fuzz {
 

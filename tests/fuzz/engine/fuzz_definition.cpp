@@ -1,6 +1,6 @@
 // Definition files: every line kind, with two small pictures to name.
-#include "engine_fuzz.h"
-#include "level.h"
+#include "engine/level.h"
+#include "tests/fuzz/engine/engine_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine_fuzz::enter_scratch_directory();

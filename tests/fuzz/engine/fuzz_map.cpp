@@ -1,7 +1,7 @@
 // Map files, read after a definition with two tiles and one sprite.
-#include "def_text.h"
-#include "engine_fuzz.h"
-#include "level.h"
+#include "engine/level.h"
+#include "tests/fuzz/engine/engine_fuzz.h"
+#include "tools/assets/def_text.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine_fuzz::enter_scratch_directory();

@@ -1,6 +1,6 @@
 // The engine's PCX reader, and the background made from its picture.
-#include "engine_fuzz.h"
-#include "pcx.h"
+#include "engine/pcx.h"
+#include "tests/fuzz/engine/engine_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine_fuzz::enter_scratch_directory();

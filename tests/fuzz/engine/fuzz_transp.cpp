@@ -1,5 +1,5 @@
 // data\transp.tab.
-#include "engine_fuzz.h"
+#include "tests/fuzz/engine/engine_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine_fuzz::enter_scratch_directory();

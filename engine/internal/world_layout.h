@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "world.h"
+#include "engine/world.h"
 
 constexpr int WORLD_CELL_BYTES = 22;
 constexpr int MAP_OBJECT_BYTES = 59;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plat.h"
+#include "platform/plat.h"
 
 namespace plat::detail {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game_hooks.h"
+#include "game/game_hooks.h"
 
 int32_t level_int(const char* section, const char* key);
 // A missing key leaves the value as it was.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "table.h"
+#include "game/table.h"
 
 int targets_update(ball_body* b, int ball);
 int teleporter_enter(ball_body* b, int ball);

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "backends.h"
-#include "image_hooks.h"
-#include "ko_dsp.h"
-#include "ko_img.h"
-#include "ko_list.h"
-#include "plat.h"
+#include "core/ko_list.h"
+#include "display/image/image_hooks.h"
+#include "display/image/ko_img.h"
+#include "display/internal/backends.h"
+#include "display/ko_dsp.h"
+#include "platform/plat.h"
 
 constexpr int16_t KO_DSP_MAX_MODES = 100;
 constexpr int16_t KO_NO_MODE = -1;

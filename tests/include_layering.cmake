@@ -1,0 +1,68 @@
+# Checks the include rules of the tree (cmake -DROOT=<source dir> -P this file):
+# - every quoted include names its file from the source root ("engine/world.h");
+# - a library includes only its own headers and those of the libraries below it;
+# - headers under <library>/internal/ are its own: other libraries never include
+#   them (tests, benchmarks and tools are no library and may look inside).
+
+cmake_policy(VERSION 3.20)
+
+# Each library and what it may include besides itself, bottom up.
+set(lib_platform "")
+set(lib_core platform)
+set(lib_resources platform)
+set(lib_display/image core platform)
+set(lib_engine core platform)
+set(lib_display display/image engine core platform)
+set(lib_display/flic display display/image engine core platform)
+set(lib_music core platform)
+set(lib_ui display display/flic display/image engine core platform)
+set(lib_sound music display display/image engine core platform)
+set(lib_game ui sound music display display/flic display/image engine core platform)
+set(lib_app game ui sound music display display/flic display/image engine core platform resources)
+set(libraries platform core resources display/image engine display display/flic music ui sound game app)
+
+# The library a path belongs to (the longest library folder it lies in), or "".
+function(library_of path out)
+  set(best "")
+  foreach(lib ${libraries})
+    string(LENGTH "${lib}/" n)
+    string(SUBSTRING "${path}" 0 ${n} head)
+    string(LENGTH "${best}" nb)
+    if(head STREQUAL "${lib}/" AND n GREATER nb)
+      set(best ${lib})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.h ${ROOT}/*.cpp)
+set(faults "")
+foreach(source ${sources})
+  if(source MATCHES "^build")
+    continue()
+  endif()
+  library_of("${source}" from)
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    if(NOT EXISTS ${ROOT}/${header})
+      list(APPEND faults "${source}: \"${header}\" is not a path from the source root")
+      continue()
+    endif()
+    library_of("${header}" to)
+    if(from STREQUAL "" OR from STREQUAL to)
+      continue()
+    elseif(to STREQUAL "")
+      list(APPEND faults "${source}: ${from} may not include \"${header}\", which belongs to no library")
+    elseif(header MATCHES "/internal/")
+      list(APPEND faults "${source}: \"${header}\" is internal to ${to}")
+    elseif(NOT to IN_LIST lib_${from})
+      list(APPEND faults "${source}: ${from} may not include ${to} (\"${header}\")")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Include rules broken:\n${text}")
+endif()
