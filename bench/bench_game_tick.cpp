@@ -19,13 +19,13 @@
 #include "core/ko_mem.h"
 #include "game/ball.h"
 #include "game/flipper.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_tick.h"
 #include "game/internal/elements.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
+#include "tests/support/game_hook_recorder.h"
 #include "tools/assets/fixture_table.h"
 
 namespace {

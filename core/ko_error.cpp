@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "platform/plat.h"
 
 int32_t ko_error_module = 0;
@@ -91,11 +91,11 @@ void ko_error_report() {
   std::snprintf(text, sizeof text, "In module %s \n\n %s\n\n%s", name, message ? message : "",
                 ko_error_detail);
   ko_error_detail[0] = '\0';
-  ko_msgbox(text, "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
+  core_hook().msgbox(text, "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
 }
 
 void ko_error_alert(const char* text) {
-  ko_msgbox(text ? text : "", "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
+  core_hook().msgbox(text ? text : "", "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
 }
 
 void ko_error_fail(int32_t module, int32_t code, int32_t report_switch) {

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_error.h"
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
@@ -298,7 +298,7 @@ int ko_io_deinit() {
       if (report_on()) {
         char text[256];
         snprintf(text, sizeof text, "Name: '%s' File not closed.", file->name ? file->name : "");
-        ko_msgbox(text, "File I/O Info", plat::MB_OK);
+        core_hook().msgbox(text, "File I/O Info", plat::MB_OK);
       }
       // After a failed close the handle is gone; the second call drops the record.
       if (ko_io_fclose(file) != 0) ko_io_fclose(file);

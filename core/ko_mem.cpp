@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_error.h"
 #include "core/ko_list.h"
 #include "platform/plat.h"
@@ -226,7 +226,7 @@ int ko_mem_deinit() {
   }
   bool report = mem_switch() || ko_error_always_report;
   if (report)
-    for (const std::string& line : leaks) ko_msgbox(line.c_str(), "Memory Info", plat::MB_OK);
+    for (const std::string& line : leaks) core_hook().msgbox(line.c_str(), "Memory Info", plat::MB_OK);
   char text[128];
   if (total > 0) {
     if (report) {

@@ -1,15 +1,16 @@
-// The display's calls upward: the input module switches its devices off and
-// on around message boxes and after the display starts. The input module
-// fills the hook at start-up; until then each call is only recorded.
+// The display's one call upward: the input module switches its devices off
+// and on around message boxes and after the display starts. The input module
+// fills it when it exists.
 #pragma once
 
 #include <cstdint>
 
-using ko_input_activate_fn = void (*)(int32_t on);
-void ko_dsp_set_input_hook(ko_input_activate_fn fn);  // null restores the recording default
-void ko_dsp_input_activate(int32_t on);
+struct display_hooks {
+  void (*input_activate)(int32_t on) = nullptr;
+};
 
-// Calls recorded by the default hook since the last reset, and the last value.
-int32_t ko_dsp_input_calls();
-int32_t ko_dsp_input_last();
-void ko_dsp_reset_input_calls();
+// Installs the operations; a null member is the display's default, which does
+// nothing.
+void display_set_hooks(const display_hooks& hooks);
+// The installed operations; every member is set.
+const display_hooks& display_hook();

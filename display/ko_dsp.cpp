@@ -3,9 +3,10 @@
 // resize, and the orderly end.
 #include <cstring>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_mem.h"
 #include "display/display_hooks.h"
+#include "display/image/image_hooks.h"
 #include "display/internal/dsp_state.h"
 #include "display/rects.h"
 #include "engine/engine_hooks.h"
@@ -76,7 +77,17 @@ void set_entries8(int32_t first, int32_t count, const uint8_t* entries) {
 
 const KO_DSP_PALETTE8 palette8_calls = {create_palette8, set_entries8};
 
-int core_box(const char* text, const char* caption, uint32_t flags) { return ko_win_msgbox(text, caption, flags); }
+// What the display lends the libraries below it while it runs, chosen here in
+// one place: from its reset the image library saves pictures with the
+// display's palette and blits through its line buffer; from its init the
+// core's and the engine's boxes and the engine's close requests go through
+// the display. Each is handed back when the display closes.
+const uint8_t* lent_palette() { return display_palette; }
+uint8_t* lent_line_buffer(int32_t size) { return ko_img_line_buffer_grow(&dsp_line_buffer, size); }
+
+const image_hooks image_calls = {lent_palette, lent_line_buffer};
+const core_hooks core_calls = {ko_win_msgbox};
+const engine_hooks engine_calls = {ko_dsp_post_close};
 
 // The preset flagged with the bit (the last such entry), or null.
 const KO_VIDEO_PRESET* preset_with(int16_t flag) {
@@ -198,8 +209,7 @@ int32_t ko_dsp_reset() {
   dsp_line_buffer.data = static_cast<uint8_t*>(ko_mem_malloc(LINE_BUFFER_SIZE));
   if (!dsp_line_buffer.data) return 0;
   dsp_line_buffer.capacity = LINE_BUFFER_SIZE;
-  ko_img_set_line_buffer(&dsp_line_buffer);
-  ko_img_set_display_palette(display_palette);
+  image_set_hooks(image_calls);
   dsp_resize_callback = nullptr;
   dsp_language_callback = nullptr;
   return 1;
@@ -212,10 +222,8 @@ int32_t ko_dsp_init(KO_APP* app) {
   ko_dsp_load_settings();
   ko_dsp_mark_fullscreen();
   if (!ko_win_create(app)) return 0;
-  // The core's and the engine's boxes and the engine's close requests go
-  // through the display from here on.
-  ko_set_msgbox(core_box);
-  engine_set_close_hook(ko_dsp_post_close);
+  core_set_hooks(core_calls);
+  engine_set_hooks(engine_calls);
   ko_dsp_palette8_bind(&palette8_calls);
   if (!ko_dsp_detect_modes(0) && !ko_dsp_detect_modes(1)) return 0;
   if (!ko_list_create(&rect_registry)) return 0;
@@ -286,7 +294,7 @@ int32_t ko_dsp_start(KO_DSP_START* start) {
   if (start && start->mode_export) *start->mode_export = {};
   if (start && start->screen_export) *start->screen_export = {};
   int32_t created = ko_dsp_create();
-  ko_dsp_input_activate(1);
+  display_hook().input_activate(1);
   if (!created || !dsp_fullscreen) return created;
 
   // Right after the switch the picture (the splash, when one is open) is put
@@ -364,7 +372,7 @@ void ko_dsp_resize(PCX_BITMAP* buffer, int16_t dw, int16_t dh, rect* out) {
 }
 
 void ko_dsp_free_buffers() {
-  ko_img_set_line_buffer(nullptr);
+  image_set_hooks({});
   ko_img_free(&screen_buffer);
   if (dsp_line_buffer.data) ko_mem_free(dsp_line_buffer.data);
   dsp_line_buffer = {};
@@ -395,8 +403,8 @@ void ko_dsp_close() {
   ko_dsp_shutdown();
   dsp_ready = 0;
   dsp_created = 0;
-  ko_set_msgbox(nullptr);
-  engine_set_close_hook(nullptr);
+  core_set_hooks({});
+  engine_set_hooks({});
 }
 
 void ko_dsp_post_close() {

@@ -116,9 +116,9 @@ int32_t ko_win_msgbox(const char* text, const char* caption, uint32_t flags) {
   if (was_fullscreen) ko_dsp_toggle_fullscreen();
   bool was_active = dsp_active != 0;
   if (was_active) dsp_set_active_flag(0);
-  ko_dsp_input_activate(0);
+  display_hook().input_activate(0);
   int result = message_box(msgbox_owner, text, caption, flags | MB_SYSTEMMODAL);
-  ko_dsp_input_activate(1);
+  display_hook().input_activate(1);
   if (was_active) dsp_set_active_flag(1);
   if (was_fullscreen) ko_dsp_toggle_fullscreen();
   return result;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_mem.h"
 #include "engine/engine_hooks.h"
 #include "platform/plat.h"
@@ -19,7 +19,7 @@ void show_error(const char* format, va_list args) {
   std::memcpy(text, ERROR_PREFIX, sizeof ERROR_PREFIX);
   const size_t prefix = sizeof ERROR_PREFIX - 1;
   std::vsnprintf(text + prefix, sizeof text - prefix, format, args);
-  ko_msgbox(text, nullptr, 0);
+  core_hook().msgbox(text, nullptr, 0);
   engine_request_close();
 }
 
@@ -40,7 +40,7 @@ void engine_fatal(int exit_code, const char* format, ...) {
   plat::exit_process(exit_code);
 }
 
-void engine_request_close() { engine_call_close_hook(); }
+void engine_request_close() { engine_hook().post_close(); }
 
 void* alloc_tagged(int32_t size, const char* tag) {
   void* block = size > 0 ? ko_mem_malloc(size) : nullptr;

@@ -1,16 +1,22 @@
 #include "engine/engine_hooks.h"
 
+#include "core/hook_fill.h"
+
 namespace {
 
-int32_t recorded_close_requests = 0;
+void no_close() {}
 
-void record_close_request() { ++recorded_close_requests; }
+constexpr engine_hooks defaults = {no_close};
 
-engine_close_fn close_hook = record_close_request;
+struct hook_state {
+  engine_hooks installed = defaults;
+};
+hook_state state;
 
 }  // namespace
 
-void engine_set_close_hook(engine_close_fn fn) { close_hook = fn ? fn : record_close_request; }
-void engine_call_close_hook() { close_hook(); }
-int32_t engine_close_requests() { return recorded_close_requests; }
-void engine_reset_close_requests() { recorded_close_requests = 0; }
+void engine_set_hooks(const engine_hooks& hooks) {
+  hook_fill(state.installed, hooks, defaults, &engine_hooks::post_close);
+}
+
+const engine_hooks& engine_hook() { return state.installed; }

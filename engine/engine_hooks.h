@@ -1,15 +1,15 @@
-// The engine's calls upward. The display fills these at start-up; until then
-// each default records the call, so tests can read what was asked.
+// The engine's one call upward: asking the program to close, after an engine
+// error and for the front end's quit item. The display fills it while it
+// runs (it marks the application inactive and posts the close message to the
+// main window) and hands it back when it closes.
 #pragma once
 
-#include <cstdint>
+struct engine_hooks {
+  void (*post_close)() = nullptr;
+};
 
-// Asks the program to close: the display marks the application inactive and
-// posts the close message to the main window.
-using engine_close_fn = void (*)();
-void engine_set_close_hook(engine_close_fn fn);  // null restores the recording default
-void engine_call_close_hook();
-
-// Close requests recorded by the default hook since the last reset.
-int32_t engine_close_requests();
-void engine_reset_close_requests();
+// Installs the operations; a null member is the engine's default, which does
+// nothing.
+void engine_set_hooks(const engine_hooks& hooks);
+// The installed operations; every member is set.
+const engine_hooks& engine_hook();

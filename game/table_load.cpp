@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/ko_ini.h"
+#include "display/rects.h"
 #include "engine/engine_error.h"
 #include "engine/level.h"
 #include "engine/map.h"
@@ -158,8 +159,8 @@ void make_balls() {
 void register_view_rects() {
   if (view_rects_registered) return;
   view_rects_registered = true;
-  game_hook().rect_register(&lcd_box);
-  game_hook().rect_register(&score_box);
+  ko_rect_register(&lcd_box);
+  ko_rect_register(&score_box);
 }
 
 void release_sound(KO_SOUND*& sound) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/ko_ini.h"
+#include "display/ko_dsp.h"
 #include "game/table.h"
 
 namespace {
@@ -45,7 +46,7 @@ KO_SOUND* level_sound(const char* section, const char* key) {
   return game_hook().sound_create(path);
 }
 
-void level_box(const char* text, const char* caption) { game_hook().msgbox(text, caption, 0); }
+void level_box(const char* text, const char* caption) { ko_win_msgbox(text, caption, 0); }
 
 int32_t level_triggers(const char* section, int16_t* list, int limit) {
   int32_t n = level_int(section, "NoTriggers");

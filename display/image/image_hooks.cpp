@@ -1,36 +1,38 @@
 #include "display/image/image_hooks.h"
 
+#include "core/hook_fill.h"
 #include "core/ko_mem.h"
+#include "display/image/line_buffer.h"
 
 namespace {
-const uint8_t black_palette[768] = {};
-const uint8_t* display_palette = black_palette;
 
-KO_LINE_BUFFER own_buffer = {nullptr, 0};
-KO_LINE_BUFFER* line_buffer = &own_buffer;
+// Unlike the other libraries' defaults these answer with storage of the
+// image library's own, since pictures are saved and blitted before the
+// display exists (and in the tools, which have none).
+const uint8_t black_palette[768] = {};
+
+const uint8_t* own_palette() { return black_palette; }
+uint8_t* own_line_buffer(int32_t size);
+
+constexpr image_hooks defaults = {own_palette, own_line_buffer};
+
+struct hook_state {
+  image_hooks installed = defaults;
+  KO_LINE_BUFFER own_buffer = {nullptr, 0};
+};
+hook_state state;
+
+uint8_t* own_line_buffer(int32_t size) { return ko_img_line_buffer_grow(&state.own_buffer, size); }
+
 }  // namespace
 
-void ko_img_set_display_palette(const uint8_t* palette) {
-  display_palette = palette ? palette : black_palette;
+void image_set_hooks(const image_hooks& hooks) {
+  hook_fill(state.installed, hooks, defaults, &image_hooks::display_palette, &image_hooks::line_buffer);
 }
 
-const uint8_t* ko_img_display_palette() { return display_palette; }
-
-void ko_img_set_line_buffer(KO_LINE_BUFFER* buffer) {
-  line_buffer = buffer ? buffer : &own_buffer;
-}
+const image_hooks& image_hook() { return state.installed; }
 
 void ko_img_free_own_line_buffer() {
-  if (own_buffer.data) ko_mem_free(own_buffer.data);
-  own_buffer = {nullptr, 0};
-}
-
-uint8_t* ko_img_line_buffer(int32_t size) {
-  if (size <= 0) return nullptr;
-  if (line_buffer->data && line_buffer->capacity >= size) return line_buffer->data;
-  void* grown = line_buffer->data ? ko_mem_realloc(line_buffer->data, size) : ko_mem_malloc(size);
-  if (!grown) return nullptr;
-  line_buffer->data = static_cast<uint8_t*>(grown);
-  line_buffer->capacity = size;
-  return line_buffer->data;
+  if (state.own_buffer.data) ko_mem_free(state.own_buffer.data);
+  state.own_buffer = {nullptr, 0};
 }

@@ -129,7 +129,7 @@ void doubled(PCX_BITMAP* dest, const PCX_BITMAP* source, box d, box s, uint8_t f
   const int32_t n = std::min(s.w, d.w / 2);
   const int32_t m = std::min(s.h, d.h / 2);
   if (n <= 0 || m <= 0) return;
-  uint8_t* line = transparent ? ko_img_line_buffer(2 * n) : nullptr;
+  uint8_t* line = transparent ? image_hook().line_buffer(2 * n) : nullptr;
   if (transparent && !line) return;
   const bool both_rows = !(flags & KO_IMG_ALT_ROWS);
   for (int32_t j = 0; j < m; ++j) {
@@ -191,7 +191,7 @@ void stretched(PCX_BITMAP* dest, const PCX_BITMAP* source, box d, box s, uint8_t
   if (!clip_stretch_axis(d.y, d.h, s.y, s.h, dest->height)) return;
   const int64_t vstep = int64_t(s.h) * 65536 / d.h;
   const int64_t hstep = (flags & KO_IMG_UNIFORM) ? vstep : int64_t(s.w) * 65536 / d.w;
-  uint8_t* line = transparent ? ko_img_line_buffer(d.w) : nullptr;
+  uint8_t* line = transparent ? image_hook().line_buffer(d.w) : nullptr;
   if (transparent && !line) return;
   int64_t acc = 0;
   int32_t y = 0;

@@ -157,7 +157,7 @@ bool write_pcx(FILE* fp, const PCX_BITMAP* image, const int32_t r[4]) {
   }
   ko_mem_free(encoded);
   const uint8_t marker = 12;
-  const uint8_t* palette = image->palette ? &image->palette->rgb[0][0] : ko_img_display_palette();
+  const uint8_t* palette = image->palette ? &image->palette->rgb[0][0] : image_hook().display_palette();
   return ok && std::fwrite(&marker, 1, 1, fp) == 1 &&
          std::fwrite(palette, 1, PALETTE_SIZE, fp) == size_t(PALETTE_SIZE);
 }

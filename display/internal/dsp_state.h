@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/ko_list.h"
-#include "display/image/image_hooks.h"
+#include "display/image/line_buffer.h"
 #include "display/image/ko_img.h"
 #include "display/internal/backends.h"
 #include "display/ko_dsp.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/core_hooks.h"
 #include "core/ko_error.h"
 #include "platform/headless/headless.h"
 #include "tests/support/core_env.h"
@@ -75,6 +77,22 @@ TEST(ErrorRegistry, ALongDetailIsCutToTheReportsRoom) {
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].text.size(), 255u);
   EXPECT_EQ(ko_error_detail[0], '\0');
+}
+
+TEST(ErrorRegistry, AlertsGoToTheInstalledBoxAndThenBackToThePlatformsBox) {
+  core_env env;
+  static std::vector<std::string> shown;
+  shown.clear();
+  core_set_hooks({[](const char* text, const char* caption, uint32_t) -> int32_t {
+    shown.push_back(std::string(caption) + "|" + text);
+    return 1;
+  }});
+  ko_error_alert("one");
+  core_set_hooks({});
+  ko_error_alert("two");
+  EXPECT_EQ(shown, std::vector<std::string>{"Alert|one"});
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, "two");
 }
 
 }  // namespace

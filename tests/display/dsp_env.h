@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_io.h"
-#include "display/display_hooks.h"
 #include "display/internal/dsp_state.h"
 #include "display/ko_dsp.h"
 #include "platform/headless/headless.h"
 #include "resources/resources.h"
 #include "tests/support/core_env.h"
+#include "tests/support/display_hook_recorder.h"
 #include "tests/support/temp_dir.h"
 
 inline plat::lresult test_window_proc(plat::window_handle w, uint32_t m, plat::wparam wp, plat::lparam lp) {
@@ -47,7 +47,7 @@ struct dsp_env {
     current = this;
     plat::headless::reset();
     plat::set_resources(ko_resources());
-    ko_dsp_reset_input_calls();
+    install_display_hook_recorder();
     reset_display_state();
     ko_io_init(&io);
     app.class_name = class_name;
@@ -101,7 +101,7 @@ struct dsp_env {
     window_rect = client_rect = client_screen_rect = game_rect = {};
     main_window = msgbox_owner = splash_window = nullptr;
     dsp_preset_items = dsp_language_items = 0;
-    ko_set_msgbox(nullptr);
+    core_set_hooks({});
   }
 
   static void settings(const std::string& text) { temp_dir::write("SETUP.INI", text); }

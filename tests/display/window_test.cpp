@@ -1,7 +1,7 @@
 // Display settings, the window's size and the work area, full-screen
 // toggles and the message box.
+#include "display/image/image_hooks.h"
 #include "engine/engine_error.h"
-#include "engine/engine_hooks.h"
 #include "tests/display/dsp_env.h"
 
 namespace {
@@ -134,7 +134,7 @@ TEST(MessageBox, LeavesAndRestoresFullScreenAndActivity) {
   dsp_env::settings("[Display]\nFullscreen=1\nResolution=640x480x8\n");
   ASSERT_TRUE(env.init_and_start());
   dsp_set_active_flag(1);
-  ko_dsp_reset_input_calls();
+  install_display_hook_recorder();
   plat::headless::script_box_answer(plat::IDNO);
   EXPECT_EQ(ko_win_msgbox("Really?", "Question", plat::MB_YESNO), plat::IDNO);
   ASSERT_EQ(plat::headless::boxes().size(), 1u);
@@ -146,7 +146,7 @@ TEST(MessageBox, LeavesAndRestoresFullScreenAndActivity) {
   EXPECT_EQ(ko_dsp_input_calls(), 2);
   EXPECT_EQ(ko_dsp_input_last(), 1);
   // The core's boxes come here too.
-  ko_msgbox("core", "Alert", 0);
+  core_hook().msgbox("core", "Alert", 0);
   EXPECT_EQ(plat::headless::boxes().back().flags, plat::MB_SYSTEMMODAL);
 }
 
@@ -183,10 +183,29 @@ TEST(Display, EngineCloseRequestsAndBoxesGoThroughTheDisplay) {
   engine_error("%s", "broken");
   EXPECT_EQ(plat::headless::boxes().back().flags, plat::MB_SYSTEMMODAL);
   EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 1);
+  // Handed back at the close: the display no longer takes either.
   env.close();
-  engine_reset_close_requests();
+  dsp_set_active_flag(1);
   engine_request_close();
-  EXPECT_EQ(engine_close_requests(), 1);
+  EXPECT_EQ(env.active, 1);
+  EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 0);
+  core_hook().msgbox("core", "Alert", 0);
+  EXPECT_EQ(plat::headless::boxes().back().flags, 0u);
+}
+
+TEST(Display, TheImageLibraryBorrowsThePaletteAndLineBufferWhileTheDisplayRuns) {
+  const uint8_t* own_palette = image_hook().display_palette();
+  ASSERT_NE(own_palette, display_palette);
+  {
+    dsp_env env;
+    ASSERT_EQ(env.init(), 1);
+    EXPECT_EQ(image_hook().display_palette(), display_palette);
+    EXPECT_EQ(image_hook().line_buffer(100), dsp_line_buffer.data);
+    EXPECT_EQ(image_hook().line_buffer(5000), dsp_line_buffer.data);  // grown in place of the lent one
+    EXPECT_EQ(dsp_line_buffer.capacity, 5000);
+  }
+  EXPECT_EQ(image_hook().display_palette(), own_palette);
+  EXPECT_EQ(dsp_line_buffer.data, nullptr);
 }
 
 TEST(Display, NothingHappensWithoutSurfaces) {

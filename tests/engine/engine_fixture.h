@@ -18,12 +18,12 @@
 #include "core/ko_mem.h"
 #include "engine/background.h"
 #include "engine/engine_error.h"
-#include "engine/engine_hooks.h"
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
+#include "tests/support/engine_hook_recorder.h"
 #include "tests/support/temp_dir.h"
 #include "tools/assets/bytes.h"
 #include "tools/assets/def_text.h"
@@ -47,7 +47,7 @@ class engine_test : public testing::Test {
     plat::headless::reset_boxes();
     plat::headless::debug_lines().clear();
     plat::headless::set_exit_hook(print_boxes_and_exit);
-    engine_reset_close_requests();
+    install_engine_hook_recorder();
     reset_world_settings();
   }
   void TearDown() override {

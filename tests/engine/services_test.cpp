@@ -2,6 +2,7 @@
 
 #include "engine/editor_font.h"
 #include "engine/engine_error.h"
+#include "engine/engine_hooks.h"
 #include "engine/view.h"
 #include "tests/engine/engine_fixture.h"
 #include "tools/assets/font_dat.h"
@@ -23,9 +24,9 @@ TEST_F(services, ErrorShowsPrefixedBoxWithoutCaptionAndRequestsClose) {
 
 TEST_F(services, CloseGoesThroughTheInstalledHook) {
   static int calls = 0;
-  engine_set_close_hook([] { ++calls; });
+  engine_set_hooks({[] { ++calls; }});
   engine_error("x");
-  engine_set_close_hook(nullptr);
+  engine_set_hooks({});
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(engine_close_requests(), 0);
 }

@@ -6,10 +6,10 @@
 
 #include "game/ball.h"
 #include "game/flipper.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/table.h"
 #include "tests/fuzz/core_fuzz_env.h"
+#include "tests/support/game_hook_recorder.h"
 #include "tools/assets/bytes.h"
 #include "tools/assets/fixture_table.h"
 

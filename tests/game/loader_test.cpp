@@ -5,15 +5,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/engine_hooks.h"
+#include "core/ko_list.h"
+#include "display/internal/dsp_state.h"
+#include "display/rects.h"
 #include "engine/world.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/internal/table_read.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "tests/game/play_sandbox.h"
 #include "tests/game/table_fixture.h"
+#include "tests/support/engine_hook_recorder.h"
+#include "tests/support/game_hook_recorder.h"
 #include "tools/assets/bytes.h"
 
 namespace {
@@ -310,7 +313,7 @@ TEST_F(LoaderTest, LineValues) {
   for (const Case& c : cases) {
     std::string file = level_header().section("Rail_01").key("Line_01", c.value).text;
     ASSERT_TRUE(assets::write_file("level\\line.txt", file));
-    game_hook_log().clear();
+    plat::headless::reset_boxes();
     line_def line{};
     line_def_read("Rail_01", 1, &line, 1, "level\\line.txt", nullptr);
     EXPECT_EQ(line.count, c.segments) << c.value;
@@ -420,6 +423,7 @@ TEST_F(LoaderTest, FloatsPersistIntoTheNextTable) {
   second.text.erase(second.text.find("[Ball]"));
   second.section("Pop_01").key("Strength", "1");
   game_hook_log().clear();
+  ASSERT_TRUE(ko_list_create(&rect_registry));
   load(second, "b");
   ASSERT_TRUE(table_loaded);
   EXPECT_FLOAT_EQ(pops[0].Radius, 7.5f);  // not given: kept
@@ -428,7 +432,10 @@ TEST_F(LoaderTest, FloatsPersistIntoTheNextTable) {
   EXPECT_STREQ(pops[0].LCD, "");
   EXPECT_FLOAT_EQ(balls[0].body.radius, 4.5f);
   // The view rectangles are registered on the first load of the run only.
-  EXPECT_TRUE(play_sandbox::log_lines("rect_register").empty());
+  EXPECT_EQ(ko_list_count(rect_registry), 0);
+  ko_rect_free_all();
+  ko_list_destroy(rect_registry);
+  rect_registry = nullptr;
 }
 
 TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "game/ball.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/internal/geometry.h"
 #include "platform/plat.h"
 #include "tests/game/play_sandbox.h"
+#include "tests/support/game_hook_recorder.h"
 
 namespace {
 

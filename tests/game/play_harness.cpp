@@ -1,9 +1,9 @@
 #include "tests/game/play_harness.h"
 
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_tick.h"
 #include "platform/headless/headless.h"
+#include "tests/support/game_hook_recorder.h"
 
 namespace {
 

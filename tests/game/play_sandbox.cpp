@@ -2,9 +2,9 @@
 
 #include "engine/objects.h"
 #include "game/flipper.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/table.h"
+#include "tests/support/game_hook_recorder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void game_state_clear() {
   ball_roll_animation = -1;
   flipper_sound_armed = 1;
   flipper_guard_tick = 0;
-  game_hooks_reset();
+  install_game_hook_recorder();
 }
 
 play_sandbox::play_sandbox()

@@ -5,7 +5,6 @@
 
 #include "game/ball.h"
 #include "game/debug_overlay.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_settings.h"
 #include "game/game_tick.h"
@@ -14,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
 #include "tests/game/table_fixture.h"
+#include "tests/support/game_hook_recorder.h"
 
 // Everything the game step, the settings and the view keep between calls.
 inline void rules_state_clear() {

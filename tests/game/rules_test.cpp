@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
 #include "tests/game/play_sandbox.h"
+#include "tests/support/game_hook_recorder.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
 #include "engine/editor_font.h"
-#include "engine/engine_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_settings.h"
 #include "platform/headless/headless.h"
@@ -26,7 +25,6 @@ class SettingsTest : public ::testing::Test {
     ko_list_init(&list_setup_);
     ko_mem_init(&mem_setup_);
     ko_io_init(&io_setup_);
-    engine_reset_close_requests();
     ASSERT_TRUE(assets::write_file("data\\font.dat", assets::font_dat_bytes({})));
     table_balls = 0;
     table_camera = -1.0f;

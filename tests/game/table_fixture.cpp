@@ -1,13 +1,12 @@
 #include "tests/game/table_fixture.h"
 
-#include "engine/engine_hooks.h"
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
-#include "game/game_hooks.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "tests/game/play_sandbox.h"
+#include "tests/support/engine_hook_recorder.h"
 
 void table_test::SetUp() {
   ko_error_init(&error_setup_);
@@ -15,7 +14,7 @@ void table_test::SetUp() {
   ko_mem_init(&mem_setup_);
   ko_io_init(&io_setup_);
   plat::headless::reset_boxes();
-  engine_reset_close_requests();
+  install_engine_hook_recorder();
   reset_world_settings();
   game_state_clear();
   map = empty_table_map();
@@ -52,8 +51,7 @@ void table_test::load(const level_text_file& level, const std::string& name) {
 
 std::vector<std::string> table_test::boxes() {
   std::vector<std::string> out;
-  for (const std::string& line : game_hook_log())
-    if (line.rfind("msgbox ", 0) == 0) out.push_back(line.substr(7));
+  for (const auto& b : plat::headless::boxes()) out.push_back(b.caption + "|" + b.text);
   return out;
 }
 

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/internal/triggers.h"
 #include "game/table.h"
 #include "tests/game/play_sandbox.h"
+#include "tests/support/game_hook_recorder.h"
 
 namespace {
 

@@ -108,7 +108,7 @@ class view_test : public rules_test {
     hud_sprite(8, "PLUNG", 12, 6, 147, 62);
     frame.assign(static_cast<size_t>(width) * height, 0);
     render_target = frame.data();
-    game_hooks hooks{};
+    game_hooks hooks = game_hook_recorder();
     hooks.game_draw_text = view_test_draw_text;
     game_set_hooks(hooks);
   }

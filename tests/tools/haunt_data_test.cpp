@@ -12,11 +12,11 @@
 #include "core/ko_ini.h"
 #include "display/image/ko_img.h"
 #include "engine/engine_error.h"
-#include "engine/engine_hooks.h"
 #include "engine/pcx.h"
 #include "engine/world.h"
 #include "game/ball.h"
 #include "game/table.h"
+#include "tests/support/engine_hook_recorder.h"
 #include "tests/tools/haunt_env.h"
 #include "tools/mkdata/pak.h"
 

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "engine/engine_hooks.h"
 #include "game/ball.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_tick.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
+#include "tests/support/engine_hook_recorder.h"
+#include "tests/support/game_hook_recorder.h"
 
 std::string haunt_test::tree_;
 
@@ -35,14 +35,14 @@ void haunt_test::SetUp() {
   }
   ko_io_init(&io_setup_);
   plat::headless::reset_boxes();
-  engine_reset_close_requests();
-  game_hooks_reset();
+  install_engine_hook_recorder();
+  install_game_hook_recorder();
   plat::srand(7);
 }
 
 void haunt_test::TearDown() {
   table_unload();
-  game_hooks_reset();
+  install_game_hook_recorder();
   ko_io_deinit();
   ko_str_deinit();
   ko_mem_deinit();
@@ -65,8 +65,6 @@ void haunt_test::tick(int n) {
 
 std::vector<std::string> haunt_test::boxes() {
   std::vector<std::string> out;
-  for (const std::string& line : game_hook_log())
-    if (line.rfind("msgbox ", 0) == 0) out.push_back(line.substr(7));
   for (const auto& b : plat::headless::boxes()) out.push_back(b.caption + "|" + b.text);
   return out;
 }

@@ -11,10 +11,10 @@
 #include "engine/world.h"
 #include "game/ball.h"
 #include "game/flipper.h"
-#include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/game_tick.h"
 #include "game/table.h"
+#include "tests/support/game_hook_recorder.h"
 #include "tests/tools/haunt_env.h"
 
 namespace {

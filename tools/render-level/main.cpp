@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ko_box.h"
+#include "core/core_hooks.h"
 #include "core/ko_error.h"
 #include "core/ko_io.h"
 #include "core/ko_list.h"
@@ -42,7 +42,7 @@ struct options {
 };
 
 // The engine's and the library's boxes go to the terminal.
-int print_box(const char* text, const char* caption, uint32_t) {
+int32_t print_box(const char* text, const char* caption, uint32_t) {
   std::fprintf(stderr, "render-level: %s%s%s\n", caption ? caption : "", caption && *caption ? ": " : "",
                text ? text : "");
   return 1;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   KO_MEM_SETUP mem_setup{0};
   KO_STR_SETUP str_setup{0};
   KO_IO_SETUP io_setup{0, nullptr, nullptr};
-  ko_set_msgbox(print_box);
+  core_set_hooks({print_box});
   ko_error_init(&error_setup);
   ko_list_init(&list_setup);
   ko_mem_init(&mem_setup);

@@ -3,6 +3,7 @@
 #include "core/ko_mem.h"
 #include "display/image/image_hooks.h"
 #include "display/image/ko_img.h"
+#include "display/image/line_buffer.h"
 #include "tests/display/image/image_fixture.h"
 
 namespace {
@@ -188,15 +189,16 @@ TEST_F(StretchBlit, ClippingAtEachEdgeMatchesTheUncutPicture) {
 }
 
 TEST_F(StretchBlit, TransparentGrowsTheLentLineBuffer) {
-  KO_LINE_BUFFER lent{static_cast<uint8_t*>(ko_mem_malloc(16)), 16};
-  ko_img_set_line_buffer(&lent);
+  static KO_LINE_BUFFER lent;
+  lent = {static_cast<uint8_t*>(ko_mem_malloc(16)), 16};
+  image_set_hooks({.line_buffer = [](int32_t size) { return ko_img_line_buffer_grow(&lent, size); }});
   test_image src(2, 2, unique);
   canvas dst(3000, 3);
   ko_img_blit_transparent(&dst.img, &src.img, nullptr, nullptr, KO_IMG_STRETCH);
   EXPECT_GE(lent.capacity, 3000);
   EXPECT_EQ(dst.at(0, 0), src.at(0, 0));
   EXPECT_EQ(dst.at(2999, 2), src.at(1, 1));
-  ko_img_set_line_buffer(nullptr);
+  image_set_hooks({});
   ko_mem_free(lent.data);
 }
 

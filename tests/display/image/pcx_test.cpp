@@ -122,10 +122,10 @@ TEST_F(PcxSave, UsesTheDisplayPaletteForImagesWithoutOne) {
             std::vector<uint8_t>(768, 0));
   ko_img_free(&back);
 
-  const std::vector<uint8_t> pal = ramp_palette();
-  ko_img_set_display_palette(pal.data());
+  static const std::vector<uint8_t> pal = ramp_palette();
+  image_set_hooks({.display_palette = []() -> const uint8_t* { return pal.data(); }});
   ASSERT_EQ(ko_img_save_pcx(&src.img, "shown.pcx", nullptr), 1);
-  ko_img_set_display_palette(nullptr);
+  image_set_hooks({});
   ASSERT_EQ(ko_img_load_pcx(&back, "shown.pcx", KO_IMG_LOAD_PALETTE), 1);
   EXPECT_EQ(0, std::memcmp(back.palette->rgb, pal.data(), 768));
   ko_img_free(&back);
