@@ -11,9 +11,9 @@ int16_t ko_dsp_channel_shift[3];
 
 namespace {
 
-// Palette entry flag of the device palette: keep the colour out of the
-// system's colour matching.
-constexpr uint8_t PC_NOCOLLAPSE = 0x04;
+// The desktop's static colours: the first and the last ten entries.
+constexpr int STATIC_LOW = 10;
+constexpr int STATIC_HIGH = 246;
 
 // ---------------------------------------------------------------- clipping
 
@@ -48,39 +48,7 @@ bool inside(const KO_SURFACE_DESC* s, int32_t x, int32_t y) {
   return s && s->bits && x >= 0 && y >= 0 && x < s->width && y < s->height;
 }
 
-// ---------------------------------------------------------------- rows per depth
-
-// One table lookup per pixel, stored unaligned (the pitch may be anything).
-template <typename Pixel, const Pixel* Table>
-void row_lookup(uint8_t* dst, const uint8_t* src, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) std::memcpy(dst + sizeof(Pixel) * i, &Table[src[i]], sizeof(Pixel));
-}
-
-void row32(uint8_t* dst, const uint8_t* src, int32_t n) { row_lookup<uint32_t, rgb32>(dst, src, n); }
-void row16(uint8_t* dst, const uint8_t* src, int32_t n) { row_lookup<uint16_t, rgb16>(dst, src, n); }
-
-// Three bytes per pixel, lowest first (B, G, R in memory). Four pixels are
-// packed into three words; the tail goes byte by byte so that nothing past
-// the row's last pixel is touched.
-void row24(uint8_t* dst, const uint8_t* src, int32_t n) {
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t s4;
-    std::memcpy(&s4, src + i, 4);
-    uint32_t a = rgb24[s4 & 0xFF] & 0xFFFFFF, b = rgb24[(s4 >> 8) & 0xFF] & 0xFFFFFF;
-    uint32_t c = rgb24[(s4 >> 16) & 0xFF] & 0xFFFFFF, d = rgb24[s4 >> 24] & 0xFFFFFF;
-    uint32_t w[3] = {a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (d << 8)};
-    std::memcpy(dst + 3 * i, w, 12);
-  }
-  for (; i < n; ++i) {
-    uint32_t v = rgb24[src[i]];
-    dst[3 * i] = static_cast<uint8_t>(v);
-    dst[3 * i + 1] = static_cast<uint8_t>(v >> 8);
-    dst[3 * i + 2] = static_cast<uint8_t>(v >> 16);
-  }
-}
-
-void row8(uint8_t* dst, const uint8_t* src, int32_t n) { std::memcpy(dst, src, n); }
+// ---------------------------------------------------------------- copies
 
 template <void (*Row)(uint8_t*, const uint8_t*, int32_t), int32_t Bytes>
 void blit(const KO_SURFACE_DESC* s, const KO_DSP_IMAGE* img) {
@@ -125,21 +93,27 @@ void set_entry16(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
 KO_DSP_PALETTE8 palette8_calls = {};
 bool palette8_created = false;
 
-void fill_entry(uint8_t* e, uint8_t r, uint8_t g, uint8_t b) {
+void fill_entry(uint8_t* e, uint8_t r, uint8_t g, uint8_t b, uint8_t flags = plat::PC_NOCOLLAPSE) {
   e[0] = r;
   e[1] = g;
   e[2] = b;
-  e[3] = PC_NOCOLLAPSE;
+  e[3] = flags;
 }
 
-void set_palette8(const uint8_t* rgb) {
-  uint8_t entries[1024];
-  for (int i = 0; i < 256; ++i) fill_entry(entries + 4 * i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+// The device palette is created by the first palette after a display
+// creation and updated whole after that.
+void apply_palette8(const uint8_t* entries) {
   if (!palette8_created) {
     if (palette8_calls.create && palette8_calls.create(entries)) palette8_created = true;
   } else if (palette8_calls.set_entries) {
     palette8_calls.set_entries(0, 256, entries);
   }
+}
+
+void set_palette8(const uint8_t* rgb) {
+  uint8_t entries[1024];
+  for (int i = 0; i < 256; ++i) fill_entry(entries + 4 * i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  apply_palette8(entries);
 }
 
 void set_entry8(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
@@ -176,24 +150,34 @@ uint16_t ko_dsp_rgb16_of(uint8_t r, uint8_t g, uint8_t b) {
 int ko_dsp_backend_install(int32_t bpp, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask) {
   switch (bpp) {
     case 8:
-      ko_dsp_backend = {put<row8, 1>, clear_all, blit<row8, 1>, set_palette8, set_entry8};
+      ko_dsp_backend = {put<ko_dsp_row8, 1>, clear_all, blit<ko_dsp_row8, 1>, set_palette8, set_entry8};
       return 1;
     case 16: {
       const uint32_t masks[3] = {red_mask, green_mask, blue_mask};
       for (int k = 0; k < 3; ++k)
         ko_dsp_mask_shift(static_cast<uint16_t>(masks[k]), &ko_dsp_channel_shift[k], &ko_dsp_channel_bits[k]);
-      ko_dsp_backend = {put<row16, 2>, clear_all, blit<row16, 2>, set_palette16, set_entry16};
+      ko_dsp_backend = {put<ko_dsp_row16, 2>, clear_all, blit<ko_dsp_row16, 2>, set_palette16, set_entry16};
       return 1;
     }
     case 24:
-      ko_dsp_backend = {put<row24, 3>, clear_all, blit<row24, 3>, set_palette24, set_entry24};
+      ko_dsp_backend = {put<ko_dsp_row24, 3>, clear_all, blit<ko_dsp_row24, 3>, set_palette24, set_entry24};
       return 1;
     case 32:
-      ko_dsp_backend = {put<row32, 4>, clear_all, blit<row32, 4>, set_palette32, set_entry32};
+      ko_dsp_backend = {put<ko_dsp_row32, 4>, clear_all, blit<ko_dsp_row32, 4>, set_palette32, set_entry32};
       return 1;
     default:
       return 0;
   }
+}
+
+void ko_dsp_set_palette8_static(const uint8_t* rgb) {
+  uint8_t entries[1024];
+  for (int i = 0; i < 256; ++i) {
+    uint8_t* e = entries + 4 * i;
+    if (i < STATIC_LOW || i >= STATIC_HIGH) fill_entry(e, static_cast<uint8_t>(i), 0, 0, plat::PC_EXPLICIT);
+    else fill_entry(e, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  }
+  apply_palette8(entries);
 }
 
 void ko_dsp_palette8_bind(const KO_DSP_PALETTE8* calls) { palette8_calls = calls ? *calls : KO_DSP_PALETTE8{}; }

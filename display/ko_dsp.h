@@ -115,13 +115,23 @@ int32_t ko_dsp_toggle_fullscreen();
 int32_t ko_dsp_lowres_fullscreen();
 int32_t ko_dsp_hires_fullscreen();
 void ko_dsp_load_menu(KO_APP* app);
+// In a window only: the desktop's drawing takes the screen back, the menu
+// bar is redrawn and the screen buffer is copied straight to the window.
+void ko_win_flip_to_gdi();
 
 // ---------------------------------------------------------------- palettes
 
 KO_PALETTE* ko_pal_load_pcx(const char* name);
 void ko_pal_free(KO_PALETTE* palette);
 void ko_pal_set(const KO_PALETTE* palette);
+// One entry (0..255; other indices are ignored) of the display's palette,
+// handed to the back end at once.
+void ko_pal_set_entry(int32_t index, uint8_t r, uint8_t g, uint8_t b);
 int32_t ko_pal_fade_step(KO_PALETTE* palette, uint8_t first, uint8_t count, const uint8_t* colour, uint8_t step);
+// One fade step of entries first .. first + count - 1 toward the same entries
+// of target, with the rule of ko_pal_fade_step; returns the entries that
+// differed from their target before the step.
+int32_t ko_pal_fade_to(KO_PALETTE* palette, const KO_PALETTE* target, uint8_t first, uint8_t count, uint8_t step);
 
 // ---------------------------------------------------------------- timer
 

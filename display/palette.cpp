@@ -1,5 +1,6 @@
 // Palettes: loading the 768 bytes at the end of a picture file, applying a
-// palette to the display, and one fade step toward a colour.
+// palette or one entry to the display, and one fade step toward a colour or
+// toward another palette.
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,16 @@ uint8_t toward(uint8_t value, uint8_t target, uint8_t step) {
   if (v < t) return static_cast<uint8_t>(v + step < t ? v + step : t);
   return value;
 }
+
+// One entry one step toward its target; true when it differed before the step.
+bool fade_entry(uint8_t* entry, const uint8_t* target, uint8_t step) {
+  const bool differed = entry[0] != target[0] || entry[1] != target[1] || entry[2] != target[2];
+  for (int c = 0; c < 3; ++c) entry[c] = toward(entry[c], target[c], step);
+  return differed;
+}
+
+// The end of a fade range, cut at the last entry.
+int range_end(uint8_t first, uint8_t count) { return first + count > 256 ? 256 : first + count; }
 
 }  // namespace
 
@@ -53,14 +64,27 @@ void ko_pal_set(const KO_PALETTE* palette) {
   palette_set = 1;
 }
 
+void ko_pal_set_entry(int32_t index, uint8_t r, uint8_t g, uint8_t b) {
+  if (index < 0 || index > 255) return;
+  uint8_t* e = display_palette + 3 * index;
+  e[0] = r;
+  e[1] = g;
+  e[2] = b;
+  if (ko_dsp_backend.set_entry) ko_dsp_backend.set_entry(index, r, g, b);
+}
+
 int32_t ko_pal_fade_step(KO_PALETTE* palette, uint8_t first, uint8_t count, const uint8_t* colour, uint8_t step) {
   if (!palette || !colour) return 0;
   int32_t differed = 0;
-  int end = first + count > 256 ? 256 : first + count;
-  for (int i = first; i < end; ++i) {
-    uint8_t* e = palette->rgb[i];
-    if (e[0] != colour[0] || e[1] != colour[1] || e[2] != colour[2]) ++differed;
-    for (int c = 0; c < 3; ++c) e[c] = toward(e[c], colour[c], step);
-  }
+  for (int i = first, end = range_end(first, count); i < end; ++i)
+    differed += fade_entry(palette->rgb[i], colour, step);
+  return differed;
+}
+
+int32_t ko_pal_fade_to(KO_PALETTE* palette, const KO_PALETTE* target, uint8_t first, uint8_t count, uint8_t step) {
+  if (!palette || !target) return 0;
+  int32_t differed = 0;
+  for (int i = first, end = range_end(first, count); i < end; ++i)
+    differed += fade_entry(palette->rgb[i], target->rgb[i], step);
   return differed;
 }

@@ -46,14 +46,19 @@ void choose_language(int32_t i) {
   ko_dsp_load_menu(dsp_app);
 }
 
+// The desktop's own drawing takes the screen back, with the menu bar on it.
+void show_menu_bar() {
+  dd_flip_to_gdi_surface(dsp_device);
+  draw_menu_bar(main_window);
+}
+
 // The menu bar in full screen: at 640 x 480 or more the desktop's drawing
 // takes over for the menu; a smaller mode first switches to the desktop's
 // size and comes back here once more in that mode.
 void enter_menu_fullscreen(wparam wp, lparam lp) {
   const KO_MODE& m = video_modes[current_mode];
   if (m.width >= 640 && m.height >= 480) {
-    dd_flip_to_gdi_surface(dsp_device);
-    draw_menu_bar(main_window);
+    show_menu_bar();
     if (dsp_menu_switched) {
       ko_dsp_blit_to_primary();
       dsp_menu_switched = 0;
@@ -69,6 +74,12 @@ void enter_menu_fullscreen(wparam wp, lparam lp) {
 }
 
 }  // namespace
+
+void ko_win_flip_to_gdi() {
+  if (dsp_fullscreen) return;
+  show_menu_bar();
+  ko_dsp_blit_to_primary();
+}
 
 void ko_dsp_command(uint32_t id) {
   switch (id) {

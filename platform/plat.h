@@ -67,7 +67,11 @@ using lparam = intptr_t;
 using lresult = intptr_t;
 using window_proc = lresult (*)(window_handle window, uint32_t msg, wparam wp, lparam lp);
 
-// One colour of an 8-bit palette; flags PC_NOCOLLAPSE or 0.
+// One colour of an 8-bit palette; flags PC_NOCOLLAPSE, PC_EXPLICIT or 0.
+// A PC_EXPLICIT entry names an entry of the system palette by its index in
+// red (green and blue are not read) and stands for that entry's colour. The
+// system palette holds the desktop's 20 static colours at 0..9 and 246..255
+// and black between them.
 struct palette_entry {
   uint8_t red, green, blue, flags;
 };

@@ -305,6 +305,7 @@ constexpr uint32_t DDFLIP_WAIT = 0x00000001;
 
 constexpr uint32_t DDPCAPS_8BIT = 0x00000004;
 constexpr uint32_t DDPCAPS_ALLOW256 = 0x00000040;
+constexpr uint8_t PC_EXPLICIT = 0x02;
 constexpr uint8_t PC_NOCOLLAPSE = 0x04;
 
 }  // namespace plat

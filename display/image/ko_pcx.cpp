@@ -23,41 +23,41 @@ void put_u16(uint8_t* p, int32_t value) {
   p[1] = uint8_t((value >> 8) & 0xFF);
 }
 
-// Expands runs into pixels until all count pixels are written; a run that
-// would pass the end is cut there. Fails when the data ends first.
-bool decode_runs(const uint8_t* data, int32_t length, uint8_t* pixels, int32_t count) {
+// Expands runs into pixels until all count pixels are written or the data
+// ends: a run that would pass the last pixel is cut there, and a run byte
+// without its colour ends the data. Pixels not reached keep their value.
+void decode_runs(const uint8_t* data, int32_t length, uint8_t* pixels, int32_t count) {
   int32_t in = 0;
   int32_t out = 0;
-  while (out < count) {
-    if (in >= length) return false;
+  while (out < count && in < length) {
     const uint8_t byte = data[in++];
     if (byte < 0xC0) {
       pixels[out++] = byte;
       continue;
     }
-    if (in >= length) return false;
+    if (in >= length) return;
     const uint8_t colour = data[in++];
     int32_t run = byte & 0x3F;
     if (run > count - out) run = count - out;
     std::memset(pixels + out, colour, size_t(run));
     out += run;
   }
-  return true;
 }
 
 // Reads what follows the header and decodes it; the palette too when asked.
+// Data that end early (a picture placed at Xmin, Ymin holds fewer pixels than
+// its Xmax + 1 by Ymax + 1, a file cut short) leave the rest of the pixels 0,
+// and a palette that cannot be read whole keeps 0 where it was not read.
 bool read_body(KO_FILE* file, long file_size, PCX_BITMAP* image, bool with_palette) {
   const int32_t data_size = int32_t(file_size - SMALLEST_FILE);
   uint8_t* data = static_cast<uint8_t*>(ko_mem_malloc(data_size > 0 ? data_size : 1));
   if (!data) return false;
-  bool ok = ko_io_fread(data, 1, size_t(data_size), file) == size_t(data_size) &&
-            decode_runs(data, data_size, image->pixels, int32_t(image->width) * image->height);
+  const size_t got = ko_io_fread(data, 1, size_t(data_size), file);
+  decode_runs(data, int32_t(got), image->pixels, int32_t(image->width) * image->height);
   ko_mem_free(data);
-  if (ok && with_palette) {
-    ok = ko_io_fseek(file, file_size - PALETTE_SIZE, SEEK_SET) == 0 &&
-         ko_io_fread(image->palette, 1, PALETTE_SIZE, file) == size_t(PALETTE_SIZE);
-  }
-  return ok;
+  if (with_palette && ko_io_fseek(file, file_size - PALETTE_SIZE, SEEK_SET) == 0)
+    ko_io_fread(image->palette, 1, PALETTE_SIZE, file);
+  return true;
 }
 
 bool load(KO_FILE* file, PCX_BITMAP* image, uint32_t flags) {
@@ -75,10 +75,12 @@ bool load(KO_FILE* file, PCX_BITMAP* image, uint32_t flags) {
   image->h = image->height = int16_t(height);
   image->pixels = static_cast<uint8_t*>(ko_mem_malloc(width * height));
   if (!image->pixels) return false;
+  std::memset(image->pixels, 0, size_t(width * height));
   const bool with_palette = flags & KO_IMG_LOAD_PALETTE;
   if (with_palette) {
     image->palette = static_cast<KO_PALETTE*>(ko_mem_malloc(PALETTE_SIZE));
     if (!image->palette) return false;
+    std::memset(image->palette, 0, PALETTE_SIZE);
     image->palette_owned = 1;
   }
   return read_body(file, file_size, image, with_palette);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/plat.h"
+
 // What a successful lock reports about a surface: where its pixels are, the
 // bytes per row, and its size in pixels.
 struct KO_SURFACE_DESC {
@@ -37,10 +39,18 @@ struct KO_DSP_BACKEND {
 
 extern KO_DSP_BACKEND ko_dsp_backend;
 
-// Lookup tables from colour index to surface pixel.
+// Lookup tables from colour index to surface pixel. The top byte of every
+// rgb24 entry is 0 (the copy packs the pixels' three low bytes together).
 extern uint32_t rgb32[256];
 extern uint32_t rgb24[256];
 extern uint16_t rgb16[256];
+
+// One row of n indices into pixels of 4, 3, 2 or 1 bytes at dst, through
+// the tables; nothing past the n-th pixel is written.
+void ko_dsp_row32(uint8_t* dst, const uint8_t* src, int32_t n);
+void ko_dsp_row24(uint8_t* dst, const uint8_t* src, int32_t n);
+void ko_dsp_row16(uint8_t* dst, const uint8_t* src, int32_t n);
+void ko_dsp_row8(uint8_t* dst, const uint8_t* src, int32_t n);
 
 // 16-bit channel parameters (red, green, blue): kept bits and shift
 // (negative: to the right).
@@ -71,3 +81,26 @@ struct KO_DSP_PALETTE8 {
 void ko_dsp_palette8_bind(const KO_DSP_PALETTE8* calls);
 void ko_dsp_palette8_reset();
 int ko_dsp_palette8_exists();
+
+// The 8-bit set_palette that leaves the desktop's 20 static colours alone:
+// entries 0..9 and 246..255 refer to the system palette's own entries, the
+// 236 from 10 come from rgb768.
+void ko_dsp_set_palette8_static(const uint8_t* rgb768);
+
+// Draws an image through the installed put_pixel slot, leaving the surface
+// as it is wherever the image holds index 0.
+void ko_dsp_draw_transparent(const KO_SURFACE_DESC* surface, const KO_DSP_IMAGE* image);
+
+// A position moving inside a rectangle (right and bottom excluded): each step
+// adds the direction, and a coordinate that leaves the rectangle stops at its
+// edge and turns back.
+struct KO_DSP_MOTION {
+  int32_t x;
+  int32_t y;
+  int32_t dx;
+  int32_t dy;
+};
+void ko_dsp_bounce(KO_DSP_MOTION* motion, const plat::rect* area);
+
+// The number of set bits of a 16-bit value.
+int32_t ko_dsp_count_bits(uint16_t value);

@@ -190,6 +190,28 @@ void copy_rect(dd_surface dst, const rect& d, dd_surface src, const rect& s) {
   }
 }
 
+// The system palette as an 8-bit desktop holds it: its 20 static colours at
+// 0..9 and 246..255, the entries between them free (black).
+palette_entry system_entry(uint8_t index) {
+  static const uint8_t low[10][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
+                                     {0, 0, 128},     {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
+                                     {192, 220, 192}, {166, 202, 240}};
+  static const uint8_t high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},
+                                      {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
+                                      {0, 255, 255},   {255, 255, 255}};
+  const uint8_t* c = index < 10 ? low[index] : index >= 246 ? high[index - 246] : nullptr;
+  return c ? palette_entry{c[0], c[1], c[2], PC_EXPLICIT} : palette_entry{0, 0, 0, PC_EXPLICIT};
+}
+
+// Stores count entries from start; an entry flagged PC_EXPLICIT takes the
+// colour of the system palette entry it names.
+void store_entries(dd_palette palette, uint32_t start, uint32_t count, const palette_entry* entries) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const palette_entry& e = entries[i];
+    palette->entries[start + i] = (e.flags & PC_EXPLICIT) ? system_entry(e.red) : e;
+  }
+}
+
 void show_palette_users(dd_palette palette) {
   std::vector<dd_surface> users;
   for (auto& [s, owned] : surfaces.items) {
@@ -479,7 +501,7 @@ hresult dd_create_palette(dd_device device, uint32_t flags, const palette_entry 
   if (!devices.has(device) || !entries || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
   if (hresult f = backend_fault(call_create_palette)) return f;
   out = palettes.add();
-  std::copy(entries, entries + 256, out->entries.begin());
+  store_entries(out, 0, 256, entries);
   return DD_OK;
 }
 
@@ -494,7 +516,7 @@ hresult dd_palette_set_entries(dd_palette palette, uint32_t, uint32_t start, uin
                                const palette_entry* entries) {
   if (!palettes.has(palette)) return DDERR_INVALIDOBJECT;
   if (!entries || start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
-  std::copy(entries, entries + count, palette->entries.begin() + start);
+  store_entries(palette, start, count, entries);
   show_palette_users(palette);
   return DD_OK;
 }

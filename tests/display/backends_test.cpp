@@ -167,6 +167,92 @@ TEST(Backend, PutPixelAndClear) {
   for (uint8_t b : s.bytes) EXPECT_EQ(b, 0x11);
 }
 
+// The bytes one pixel becomes at a depth, lowest first, straight from the
+// tables: the plain per-pixel conversion the copy must match.
+void reference_pixel(int bpp, uint8_t index, uint8_t* out) {
+  uint32_t v = bpp == 32 ? rgb32[index] : bpp == 24 ? rgb24[index] : bpp == 16 ? rgb16[index] : index;
+  for (int k = 0; k < bpp / 8; ++k) out[k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+// Every depth against the per-pixel reference, over widths around the eight
+// pixels converted at a time, pitches wider than the row and images placed
+// away from the corner. The whole surface is compared, so a byte written past
+// a row's end shows up too.
+TEST(Backend, WideCopiesMatchThePerPixelConversion) {
+  const struct {
+    int32_t width, height, x, y, extra_pitch;
+  } cases[] = {{1, 1, 0, 0, 0},   {3, 2, 1, 1, 1},   {7, 3, 0, 2, 0},   {8, 2, 0, 0, 0},    {9, 2, 2, 0, 3},
+               {15, 2, 1, 1, 0},  {16, 3, 0, 0, 0},  {17, 2, 3, 1, 5},  {23, 1, 0, 0, 1},   {24, 2, 0, 0, 0},
+               {25, 2, 1, 0, 7},  {63, 2, 0, 1, 0},  {64, 2, 0, 0, 0},  {65, 3, 5, 2, 2},   {101, 4, 7, 3, 9},
+               {320, 3, 0, 0, 0}, {643, 2, 1, 1, 13}};
+  std::vector<uint8_t> pal(768);
+  for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(i * 37 + 11);
+  for (int bpp : {8, 16, 24, 32}) {
+    ASSERT_EQ(ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F), 1);
+    ko_dsp_backend.set_palette(pal.data());
+    const int bpx = bpp / 8;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << bpp << " bpp, " << c.width << "x" << c.height << " at " << c.x << ","
+                                      << c.y << ", pitch +" << c.extra_pitch);
+      std::vector<uint8_t> image(static_cast<size_t>(c.width * c.height));
+      for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 131 + i / 7);
+      test_surface got(c.x + c.width + 2, c.y + c.height + 1, bpx, c.extra_pitch);
+      test_surface want(c.x + c.width + 2, c.y + c.height + 1, bpx, c.extra_pitch);
+      for (int32_t y = 0; y < c.height; ++y)
+        for (int32_t x = 0; x < c.width; ++x)
+          reference_pixel(bpp, image[static_cast<size_t>(y * c.width + x)],
+                          want.bytes.data() + (c.y + y) * want.desc.pitch + (c.x + x) * bpx);
+      KO_DSP_IMAGE img = {image.data(), c.x, c.y, c.width, c.height};
+      ko_dsp_backend.blit_image(&got.desc, &img);
+      EXPECT_EQ(got.bytes, want.bytes);
+    }
+  }
+}
+
+// Through put_pixel: index 0 leaves the surface alone, the rest is drawn,
+// and what lies outside the surface is dropped.
+TEST(Backend, TransparentDrawSkipsIndexZero) {
+  ASSERT_EQ(ko_dsp_backend_install(32, 0, 0, 0), 1);
+  ko_dsp_backend.set_palette(test_palette().data());
+  const uint8_t image[2 * 3] = {4, 0, 1,  //
+                                0, 2, 0};
+  test_surface s(4, 3, 4);
+  KO_DSP_IMAGE img = {image, 2, 1, 3, 2};  // the right column falls outside
+  ko_dsp_draw_transparent(&s.desc, &img);
+  EXPECT_EQ(s.untouched(), s.bytes.size() - 2 * 4u);
+  EXPECT_EQ(s.at(2, 1, 4)[0], 0x56);  // entry 4: 0x123456
+  EXPECT_EQ(s.at(3, 2, 4)[1], 0xFF);  // entry 2: green
+}
+
+TEST(Backend, BounceTurnsAtTheEdges) {
+  const plat::rect area = {10, 20, 15, 30};  // x 10..14, y 20..29
+  const struct {
+    KO_DSP_MOTION from, to;
+  } cases[] = {
+      {{11, 21, 2, 3}, {13, 24, 2, 3}},     // inside: one step on
+      {{13, 28, 2, 1}, {14, 29, -2, 1}},    // past the right edge: stops at it, turns
+      {{11, 29, -3, 1}, {10, 29, 3, -1}},   // past the left and the bottom edges
+      {{14, 21, 0, -5}, {14, 20, 0, 5}},    // past the top edge
+      {{10, 20, 0, 0}, {10, 20, 0, 0}},     // standing still
+  };
+  for (const auto& c : cases) {
+    KO_DSP_MOTION m = c.from;
+    ko_dsp_bounce(&m, &area);
+    EXPECT_EQ(m.x, c.to.x) << c.from.x << "," << c.from.y;
+    EXPECT_EQ(m.y, c.to.y) << c.from.x << "," << c.from.y;
+    EXPECT_EQ(m.dx, c.to.dx) << c.from.x << "," << c.from.y;
+    EXPECT_EQ(m.dy, c.to.dy) << c.from.x << "," << c.from.y;
+  }
+}
+
+TEST(Backend, CountsSetBits) {
+  const struct {
+    uint16_t value;
+    int32_t bits;
+  } cases[] = {{0x0000, 0}, {0x0001, 1}, {0x8000, 1}, {0xF800, 5}, {0x07E0, 6}, {0xAAAA, 8}, {0xFFFF, 16}};
+  for (const auto& c : cases) EXPECT_EQ(ko_dsp_count_bits(c.value), c.bits) << std::hex << c.value;
+}
+
 // The 8-bit back end's device palette: created by the first set_palette,
 // and before that a single entry changes nothing.
 struct palette8_log {
@@ -184,13 +270,25 @@ struct palette8_log {
   }
 };
 
-TEST(Backend8, EntryBeforePaletteDoesNothingThenPaletteCreatesIt) {
-  palette8_log::creates = 0;
-  palette8_log::sets.clear();
-  KO_DSP_PALETTE8 calls = {palette8_log::create, palette8_log::set};
-  ko_dsp_palette8_bind(&calls);
-  ko_dsp_palette8_reset();
-  ASSERT_EQ(ko_dsp_backend_install(8, 0, 0, 0), 1);
+// The 8-bit back end installed with the log as its device palette, which
+// does not exist yet.
+class Backend8 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    palette8_log::creates = 0;
+    palette8_log::sets.clear();
+    const KO_DSP_PALETTE8 calls = {palette8_log::create, palette8_log::set};
+    ko_dsp_palette8_bind(&calls);
+    ko_dsp_palette8_reset();
+    ASSERT_EQ(ko_dsp_backend_install(8, 0, 0, 0), 1);
+  }
+  void TearDown() override {
+    ko_dsp_palette8_bind(nullptr);
+    ko_dsp_palette8_reset();
+  }
+};
+
+TEST_F(Backend8, EntryBeforePaletteDoesNothingThenPaletteCreatesIt) {
   ko_dsp_backend.set_entry(5, 1, 2, 3);
   EXPECT_EQ(palette8_log::creates, 0);
   EXPECT_TRUE(palette8_log::sets.empty());
@@ -207,8 +305,26 @@ TEST(Backend8, EntryBeforePaletteDoesNothingThenPaletteCreatesIt) {
   EXPECT_EQ(palette8_log::sets[1], std::make_pair(5, 1));
   const uint8_t e5[4] = {1, 2, 3, 0x04};
   EXPECT_EQ(std::memcmp(palette8_log::last + 20, e5, 4), 0);
-  ko_dsp_palette8_bind(nullptr);
-  ko_dsp_palette8_reset();
+}
+
+// The variant that keeps the desktop's static colours: the first and last
+// ten entries name the system palette's own entries, the rest come from the
+// palette; created on first use and set whole afterwards, like set_palette.
+TEST_F(Backend8, StaticColourVariantRefersToTheSystemEntries) {
+  const std::vector<uint8_t> pal = test_palette();
+  for (int round = 0; round < 2; ++round) {
+    ko_dsp_set_palette8_static(pal.data());
+    for (int i = 0; i < 256; ++i) {
+      const uint8_t* e = palette8_log::last + 4 * i;
+      const bool fixed = i < 10 || i >= 246;
+      const uint8_t want[4] = {fixed ? static_cast<uint8_t>(i) : pal[3 * i], fixed ? uint8_t{0} : pal[3 * i + 1],
+                               fixed ? uint8_t{0} : pal[3 * i + 2], fixed ? plat::PC_EXPLICIT : plat::PC_NOCOLLAPSE};
+      ASSERT_EQ(std::memcmp(e, want, 4), 0) << i;
+    }
+  }
+  EXPECT_EQ(palette8_log::creates, 1);
+  ASSERT_EQ(palette8_log::sets.size(), 1u);
+  EXPECT_EQ(palette8_log::sets[0], std::make_pair(0, 256));
 }
 
 }  // namespace

@@ -121,6 +121,30 @@ TEST(WindowProc, MenuLoopInASmallFullScreenModeSwitchesUpAndComesBack) {
   EXPECT_EQ(dsp_menu_switched, 0);
 }
 
+// In a window the screen buffer goes straight to the window, without a
+// present; in full screen nothing is drawn.
+TEST(WindowProc, FlipToGdiCopiesTheBufferToTheWindowOnly) {
+  const struct {
+    const char* ini;
+    bool shown;
+  } cases[] = {{"", true}, {"[Display]\nFullscreen=1\nResolution=640x480x32\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    started env(c.ini);
+    KO_PALETTE grey;
+    for (int i = 0; i < 256; ++i) grey.rgb[i][0] = grey.rgb[i][1] = grey.rgb[i][2] = static_cast<uint8_t>(i);
+    ko_pal_set(&grey);
+    std::memset(screen_buffer.pixels, 9, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+    const uint64_t before = headless::frame_count();
+    ko_win_flip_to_gdi();
+    ASSERT_EQ(headless::frame_count() > before, c.shown);
+    if (!c.shown) continue;
+    const auto& f = headless::frames().back();
+    EXPECT_EQ(f.rgb(0, 0), 0x090909u);
+    EXPECT_EQ(f.rgb(319, 199), 0x090909u);
+  }
+}
+
 TEST(WindowProc, EveryCommandButNoticeClicksBackIntoTheGame) {
   started env;
   send(WM_COMMAND, 50006);

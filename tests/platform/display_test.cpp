@@ -210,6 +210,38 @@ TEST_F(Display, EightBitFramesCarryThePaletteAndPaletteChangesShowAtOnce) {
   dd_surface_release(front);
 }
 
+// An explicit entry stands for the system palette's colour at the index it
+// names, when the palette is created and when entries are set.
+TEST_F(Display, ExplicitEntriesTakeTheSystemPaletteColours) {
+  ASSERT_EQ(dd_set_display_mode(device, 320, 200, 8, 0, 0), DD_OK);
+  palette_entry entries[256];
+  for (int i = 0; i < 256; ++i) entries[i] = {static_cast<uint8_t>(i), 0, 0, PC_EXPLICIT};
+  entries[100] = {1, 2, 3, PC_NOCOLLAPSE};
+  dd_palette pal = nullptr;
+  ASSERT_EQ(dd_create_palette(device, DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, pal), DD_OK);
+  const struct {
+    int index;
+    uint8_t r, g, b;
+  } expect[] = {{0, 0, 0, 0},         {1, 128, 0, 0},       {7, 192, 192, 192}, {9, 166, 202, 240},
+                {10, 0, 0, 0},        {100, 1, 2, 3},       {245, 0, 0, 0},     {246, 255, 251, 240},
+                {249, 255, 0, 0},     {255, 255, 255, 255}};
+  palette_entry got[256];
+  ASSERT_EQ(dd_palette_get_entries(pal, 0, 256, got), DD_OK);
+  for (const auto& e : expect) {
+    EXPECT_EQ(got[e.index].red, e.r) << e.index;
+    EXPECT_EQ(got[e.index].green, e.g) << e.index;
+    EXPECT_EQ(got[e.index].blue, e.b) << e.index;
+  }
+  const palette_entry named[2] = {{252, 0, 0, PC_EXPLICIT}, {4, 9, 9, PC_EXPLICIT}};  // blue, navy
+  ASSERT_EQ(dd_palette_set_entries(pal, 0, 50, 2, named), DD_OK);
+  ASSERT_EQ(dd_palette_get_entries(pal, 50, 2, got), DD_OK);
+  EXPECT_EQ(got[0].blue, 255);
+  EXPECT_EQ(got[0].red, 0);
+  EXPECT_EQ(got[1].blue, 128);
+  EXPECT_EQ(got[1].green, 0);
+  dd_palette_release(pal);
+}
+
 TEST_F(Display, InjectedFailuresComeBackOnceEachAndAreCounted) {
   struct {
     dd_call call;

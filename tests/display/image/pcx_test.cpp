@@ -204,19 +204,52 @@ TEST_F(PcxLoad, ReadsHandMadeFiles) {
   }
 }
 
+// Pixels the data do not reach stay 0, and the palette is read all the same.
+// Everything between the header and the palette is data, the marker byte
+// before the palette too: after the encoded pixels it decodes as colour 12.
+TEST_F(PcxLoad, DataThatEndEarlyLeaveTheRestZero) {
+  temp_dir dir;
+  std::string run_without_colour = pcx_file(0, 0, 3, 0, 4, {1, 2, 0xC2});
+  run_without_colour.erase(128 + 3, 1);  // drop the marker: the run byte is last
+  std::string header_and_palette = pcx_file(0, 0, 1, 1, 2, {});
+  header_and_palette.erase(128, 1);  // 896 bytes: no data at all
+  // 3 x 2 pixels placed at x 7, y 3 make a 10 x 5 picture whose first six
+  // pixels are the data, followed by the marker.
+  std::vector<uint8_t> at_7_3(50, 0);
+  for (int i = 0; i < 6; ++i) at_7_3[size_t(i)] = uint8_t(i + 1);
+  at_7_3[6] = 12;
+  const hand_case cases[] = {
+      {"data run out", pcx_file(0, 0, 3, 1, 4, {1, 2, 0xC3, 3}), 4, 2, {1, 2, 3, 3, 3, 12, 0, 0}},
+      {"run byte without its colour", run_without_colour, 4, 1, {1, 2, 0, 0}},
+      {"only the marker", pcx_file(0, 0, 1, 1, 2, {}), 2, 2, {12, 0, 0, 0}},
+      {"no data at all", header_and_palette, 2, 2, {0, 0, 0, 0}},
+      {"placed at Xmin 7, Ymin 3", pcx_file(7, 3, 9, 4, 3, {1, 2, 3, 4, 5, 6}), 10, 5, at_7_3},
+  };
+  const std::vector<uint8_t> pal = ramp_palette();
+  for (const auto& c : cases) {
+    std::string file = c.file;
+    std::copy(pal.begin(), pal.end(), file.end() - 768);
+    temp_dir::write("e.pcx", file);
+    PCX_BITMAP img{};
+    ASSERT_EQ(ko_img_load_pcx(&img, "e.pcx", KO_IMG_LOAD_PALETTE), 1) << c.what;
+    EXPECT_EQ(img.width, c.width) << c.what;
+    EXPECT_EQ(img.height, c.height) << c.what;
+    EXPECT_EQ(std::vector<uint8_t>(img.pixels, img.pixels + c.width * c.height), c.pixels)
+        << c.what;
+    EXPECT_EQ(0, std::memcmp(img.palette->rgb, pal.data(), 768)) << c.what;
+    ko_img_free(&img);
+  }
+}
+
 TEST_F(PcxLoad, RefusesBrokenFilesAndKeepsNothing) {
   temp_dir dir;
   std::string short_file = pcx_file(0, 0, 0, 0, 1, {});
-  short_file.pop_back();  // 895 bytes
-  std::string run_without_colour = pcx_file(0, 0, 3, 0, 4, {1, 2, 0xC2});
-  run_without_colour.erase(128 + 3, 1);  // drop the marker: the run byte is last
+  short_file.resize(895);
   const struct {
     const char* what;
     std::string file;
   } cases[] = {
       {"shorter than header and palette", short_file},
-      {"data runs out", pcx_file(0, 0, 3, 3, 4, {1, 2, 3})},
-      {"run byte without its colour", run_without_colour},
       {"too wide", pcx_file(0, 0, 4096, 0, 4097, std::vector<uint8_t>(4097))},
       {"too tall", pcx_file(0, 0, 0, 4096, 1, std::vector<uint8_t>(4097))},
       {"largest header values", pcx_file(0, 0, 0xFFFF, 0xFFFF, 0, {})},

@@ -2,7 +2,9 @@
 // colours. Skipped where the programs are not installed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,50 @@ TEST_F(PcxFromOtherEncoders, NetpbmEightBit) {
     pic.write_ppm("in.ppm");
     ASSERT_EQ(std::system("ppmtopcx -8bit in.ppm > out.pcx 2>/dev/null"), 0);
     expect_same_colours(pic, "out.pcx");
+  }
+}
+
+// The RGB bytes of a binary PPM (P6, maxval 255) as written by netpbm.
+std::vector<uint8_t> read_ppm(const std::string& name, int* w, int* h) {
+  const std::string f = temp_dir::read(name);
+  int maxval = 0, used = 0;
+  if (std::sscanf(f.c_str(), "P6 %d %d %d%n", w, h, &maxval, &used) != 3 || maxval != 255) return {};
+  return std::vector<uint8_t>(f.begin() + used + 1, f.end());
+}
+
+// A picture placed away from the origin keeps its size from Xmax and Ymax
+// alone: its pixels, as netpbm decodes them, fill the first rows of the
+// larger record one after another, the marker byte before the palette
+// follows them as one pixel of colour 12, and the rest stays 0.
+TEST_F(PcxFromOtherEncoders, NetpbmPlacedAwayFromTheOrigin) {
+  if (!have("ppmtopcx") || !have("pcxtoppm")) GTEST_SKIP() << "netpbm is not installed";
+  temp_dir dir;
+  for (int w : {1, 6, 65}) {
+    rgb_picture pic(w, 9);
+    pic.write_ppm("in.ppm");
+    ASSERT_EQ(std::system("ppmtopcx -8bit -xpos 7 -ypos 3 in.ppm > at.pcx 2>/dev/null"), 0);
+    ASSERT_EQ(std::system("pcxtoppm at.pcx > back.ppm 2>/dev/null"), 0);
+    int back_w = 0, back_h = 0;
+    const std::vector<uint8_t> decoded = read_ppm("back.ppm", &back_w, &back_h);
+    ASSERT_EQ(back_w, w);
+    ASSERT_EQ(back_h, 9);
+    ASSERT_EQ(decoded.size(), size_t(w * 9 * 3));
+
+    PCX_BITMAP img{};
+    ASSERT_EQ(ko_img_load_pcx(&img, "at.pcx", KO_IMG_LOAD_PALETTE), 1) << w;
+    ASSERT_EQ(img.width, w + 7);
+    ASSERT_EQ(img.height, 9 + 3);
+    int wrong = 0;
+    for (int i = 0; i < img.width * img.height; ++i) {
+      if (i >= w * 9) {
+        wrong += img.pixels[i] != (i == w * 9 ? 12 : 0);
+        continue;
+      }
+      const uint8_t* got = img.palette->rgb[img.pixels[i]];
+      wrong += std::memcmp(got, &decoded[size_t(i * 3)], 3) != 0;
+    }
+    EXPECT_EQ(wrong, 0) << w;
+    ko_img_free(&img);
   }
 }
 
