@@ -1,4 +1,4 @@
-// Shared set-up of the core fuzz targets: a scratch working directory made
+// Shared set-up of the fuzz targets: a scratch working directory made
 // once, and the core modules started afresh for every input.
 #pragma once
 

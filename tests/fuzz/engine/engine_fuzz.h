@@ -4,11 +4,7 @@
 // the run left allocated is released afterwards.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/ko_error.h"
@@ -20,6 +16,7 @@
 #include "engine/transp.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
+#include "tests/fuzz/core_fuzz_env.h"
 #include "tools/assets/bytes.h"
 #include "tools/assets/engine_pcx.h"
 
@@ -29,10 +26,9 @@ struct process_ended {};
 
 inline void end_process(int) { throw process_ended{}; }
 
+// One scratch directory for the process, removed when it exits.
 inline void enter_scratch_directory() {
-  char pattern[] = "/tmp/kofuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  std::filesystem::current_path(pattern);
+  fuzz_enter_scratch_dir();
   plat::headless::set_exit_hook(end_process);
 }
 
