@@ -13,9 +13,7 @@
 #include <new>
 #include <string>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
+#include "core/ko_core.h"
 #include "core/ko_mem.h"
 #include "game/ball.h"
 #include "game/flipper.h"
@@ -147,10 +145,7 @@ struct bench_table {
     char pattern[] = "/tmp/kobench-XXXXXX";
     dir = mkdtemp(pattern);
     std::filesystem::current_path(dir);
-    ko_error_init(&error_setup);
-    ko_list_init(&list_setup);
-    ko_mem_init(&mem_setup);
-    ko_io_init(&io_setup);
+    ko_core_start(&core_setup);
     game_set_hooks(game_quiet_hooks());
     assets::def_text def;
     assets::map_description map = empty_table_map();
@@ -165,10 +160,7 @@ struct bench_table {
   }
   ~bench_table() {
     table_unload();
-    ko_io_deinit();
-    ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
+    ko_core_stop();
     std::filesystem::current_path("/tmp");
     std::filesystem::remove_all(dir);
   }
@@ -189,10 +181,7 @@ struct bench_table {
     tilted = 0;
   }
   std::string dir;
-  KO_ERROR_SETUP error_setup{0};
-  KO_LIST_SETUP list_setup{0};
-  KO_MEM_SETUP mem_setup{0};
-  KO_IO_SETUP io_setup{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup;
 };
 
 void BM_game_tick_full_table(benchmark::State& state) {

@@ -8,11 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
-#include "core/ko_str.h"
+#include "core/ko_core.h"
 #include "engine/level.h"
 #include "engine/map.h"
 #include "engine/render.h"
@@ -62,19 +58,12 @@ BENCHMARK(BM_render_world)->Args({320, 200})->Args({640, 480})->Args({1024, 768}
 }  // namespace
 
 int main(int argc, char** argv) {
-  KO_ERROR_SETUP error_setup{0};
-  KO_LIST_SETUP list_setup{0};
-  KO_MEM_SETUP mem_setup{0};
-  KO_STR_SETUP str_setup{0};
-  KO_IO_SETUP io_setup{0, nullptr, nullptr};
-  ko_error_init(&error_setup);
-  ko_list_init(&list_setup);
-  ko_mem_init(&mem_setup);
-  ko_str_init(&str_setup);
+  // The file layer takes the working directory as its start-up directory.
   const auto dir = std::filesystem::temp_directory_path() / "ko-bench-render";
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
-  ko_io_init(&io_setup);
+  KO_CORE_SETUP core_setup;
+  ko_core_start(&core_setup);
   if (!fixture::write_level() || Load_Level(fixture::DEFINITION, fixture::MAP, 1) != 0) return 1;
   load_transparency_tables(fixture::TRANSP);
   benchmark::Initialize(&argc, argv);
@@ -82,7 +71,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   free_level();
   free_transparency_tables();
-  ko_io_deinit();
+  ko_core_stop();
   std::filesystem::current_path(dir.parent_path());
   std::filesystem::remove_all(dir);
   return 0;

@@ -150,6 +150,10 @@ void play_step(uint32_t now) {
 
 // A finished game is handled once: the table goes, the score is offered to
 // the high-score table, and without a new high score attract mode starts.
+// The table gets `score`, not `shown_score`: the shown score only rolls
+// toward the real one, a step per drawn frame, and may still lag behind it
+// when the game ends (points scored just before the last drain, or frames
+// not drawn at all), so the player would lose the points not yet shown.
 void end_of_game() {
   if (game_end_handled || game_hook().attract_active() || ball_lost_waiting || ball_lost_end == 0 ||
       balls_left != 0 || game_hook().menu_shown())

@@ -1,6 +1,7 @@
 // Loading and releasing a table: the engine's level, the level file's
 // table-wide keys, lights, delays and trigger lists, the elements and the
 // ten balls.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +65,21 @@ void records_clear() {
   anim_count = light_count = delay_count = 0;
 }
 
+// The ball's borders step one unit inside a bound and test the drain 11
+// units above the bottom one, in 32-bit integers, and compare the result with
+// float positions. Bounds within a million units keep every such sum far
+// from the integer limits and exact as a float; tables span a few hundred.
+constexpr int32_t BORDER_LIMIT = 1000000;
+
+int32_t read_border(const char* key) {
+  return std::clamp(level_int("Borders", key), -BORDER_LIMIT, BORDER_LIMIT);
+}
+
 void read_borders() {
-  Table_x_min = level_int("Borders", "Table_x_min");
-  Table_x_max = level_int("Borders", "Table_x_max");
-  Table_z_min = level_int("Borders", "Table_z_min");
-  Table_z_max = level_int("Borders", "Table_z_max");
+  Table_x_min = read_border("Table_x_min");
+  Table_x_max = read_border("Table_x_max");
+  Table_z_min = read_border("Table_z_min");
+  Table_z_max = read_border("Table_z_max");
 }
 
 void read_sounds_and_texts() {
@@ -182,11 +193,15 @@ void release_targets() {
 }
 
 // The engine side of a table: level, transparency tables and renderer.
+// Without its definition file the engine still makes empty tables; the table
+// is refused, so they go at once rather than wait for a release that never
+// comes (the next load would overwrite their pointers).
 bool engine_table_load(int16_t view_max_x_size, int16_t view_max_y_size) {
   level_text("Level", "Level_def", level_def, NAME_SIZE);
   level_text("Level", "Level_map", level_map, NAME_SIZE);
   if (Load_Level(level_def, level_map, 1) != 0) {
     engine_error("Error opening the level file : %s", level_def);
+    free_level();
     return false;
   }
   level_text("Level", "Music", level_music, NAME_SIZE);

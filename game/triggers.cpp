@@ -13,15 +13,6 @@ bool entry_matches(int16_t t, int16_t a, int16_t b) { return (t == a && t != 0) 
 
 int16_t msg16(int32_t msg) { return static_cast<int16_t>(msg); }
 
-void deliver(int16_t a, int16_t b) {
-  targets_receive_msg(a, b);
-  lights_receive_msg(a, b);
-  anims_receive_msg(a, b);
-  extraball_receive_msg(a, b);
-  multiball_receive_msg(a, b);
-  delays_receive_msg(a, b);
-}
-
 bool tile_in_table(int64_t tile) { return tile >= 0 && tile < TILE_TABLE_SIZE; }
 
 // Every cell drawn with the light's tile shows the picture of its state.
@@ -33,17 +24,26 @@ void light_show_state(const light_rec& l) {
 
 }  // namespace
 
-void delay_send_msg(int delay) { deliver(msg16(delays[delay].Msg), msg16(delays[delay].Msg)); }
+void deliver_msg(int16_t a, int16_t b) {
+  targets_receive_msg(a, b);
+  lights_receive_msg(a, b);
+  anims_receive_msg(a, b);
+  extraball_receive_msg(a, b);
+  multiball_receive_msg(a, b);
+  delays_receive_msg(a, b);
+}
+
+void delay_send_msg(int delay) { deliver_msg(msg16(delays[delay].Msg), msg16(delays[delay].Msg)); }
 
 void target_send_msg(int target) {
   const target_rec& t = targets[target];
   int16_t second = t.role == TARGET_SEND ? msg16(t.state_msg[t.state]) : msg16(t.Msg);
-  deliver(msg16(t.Msg), second);
+  deliver_msg(msg16(t.Msg), second);
 }
 
 void teleporter_send_msg(int teleporter) {
   int16_t m = msg16(teleporters[teleporter].Msg);
-  deliver(m, m);
+  deliver_msg(m, m);
 }
 
 void targets_receive_msg(int16_t a, int16_t b) {

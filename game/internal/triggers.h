@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Delivers the message (a, b) to the six receivers in their order:
+// receiving targets, lights, animations, extra ball, multiball, delays.
+// Every sender goes through it.
+void deliver_msg(int16_t a, int16_t b);
+
 void delay_send_msg(int delay);
 void target_send_msg(int target);
 void teleporter_send_msg(int teleporter);

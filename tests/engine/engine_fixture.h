@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
+#include "core/ko_core.h"
 #include "engine/background.h"
 #include "engine/engine_error.h"
 #include "engine/map.h"
@@ -40,10 +37,7 @@ inline void print_boxes_and_exit(int code) {
 class engine_test : public testing::Test {
  protected:
   void SetUp() override {
-    ko_error_init(&error_setup_);
-    ko_list_init(&list_setup_);
-    ko_mem_init(&mem_setup_);
-    ko_io_init(&io_setup_);
+    ko_core_start(&core_setup_);
     plat::headless::reset_boxes();
     plat::headless::debug_lines().clear();
     plat::headless::set_exit_hook(print_boxes_and_exit);
@@ -53,10 +47,7 @@ class engine_test : public testing::Test {
   void TearDown() override {
     if (tiles) free_level();
     if (transp_count) free_transparency_tables();
-    ko_io_deinit();
-    ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
+    ko_core_stop();
     plat::headless::set_exit_hook(nullptr);
   }
 
@@ -90,8 +81,5 @@ class engine_test : public testing::Test {
   temp_dir dir_;
 
  private:
-  KO_ERROR_SETUP error_setup_{0};
-  KO_LIST_SETUP list_setup_{0};
-  KO_MEM_SETUP mem_setup_{0};
-  KO_IO_SETUP io_setup_{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup_;
 };

@@ -355,4 +355,40 @@ TEST_F(GameTickTest, LcdBoxSweepsEveryFourthTick) {
   EXPECT_EQ(lcd_box.x, 10);
 }
 
+// Borders from a damaged level file are held to a range that the ball's
+// border arithmetic takes; the first ticks of a launched ball then run
+// without overflow (the sanitized build stops at the first one).
+struct border_case {
+  const char* name;
+  const char* key;
+  const char* value;
+  int32_t* bound;
+  int32_t held;
+};
+
+class DamagedBorders : public rules_test, public ::testing::WithParamInterface<border_case> {};
+
+TEST_P(DamagedBorders, AreHeldAndTheBallMovesWithoutOverflow) {
+  const border_case& c = GetParam();
+  std::string text = level_header().text;
+  const std::string key = std::string(c.key) + "=";
+  const size_t at = text.find(key) + key.size();
+  text.replace(at, text.find('\r', at) - at, c.value);
+  load(level_text_file{text});
+  ASSERT_TRUE(table_loaded);
+  EXPECT_EQ(*c.bound, c.held);
+  ball_launch(7.0f);
+  tick(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameTick, DamagedBorders,
+    ::testing::Values(
+        border_case{"XMinHuge", "Table_x_min", "99999999999999999999", &Table_x_min, 1000000},
+        border_case{"XMaxLowest", "Table_x_max", "-2147483648", &Table_x_max, -1000000},
+        border_case{"ZMinHighest", "Table_z_min", "2147483647", &Table_z_min, 1000000},
+        border_case{"ZMaxLowest", "Table_z_max", "-2147483648", &Table_z_max, -1000000},
+        border_case{"GoodValueKept", "Table_x_max", "300", &Table_x_max, 300}),
+    [](const ::testing::TestParamInfo<border_case>& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -5,9 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+<<<<<<< HEAD
 #include "core/ko_list.h"
 #include "display/internal/dsp_state.h"
 #include "display/rects.h"
+=======
+#include "core/ko_mem.h"
+#include "engine/engine_hooks.h"
+>>>>>>> game
 #include "engine/world.h"
 #include "game/game_rules.h"
 #include "game/internal/table_read.h"
@@ -15,8 +20,12 @@
 #include "platform/headless/headless.h"
 #include "tests/game/play_sandbox.h"
 #include "tests/game/table_fixture.h"
+<<<<<<< HEAD
 #include "tests/support/engine_hook_recorder.h"
 #include "tests/support/game_hook_recorder.h"
+=======
+#include "tools/assets/archive_writer.h"
+>>>>>>> game
 #include "tools/assets/bytes.h"
 
 namespace {
@@ -460,19 +469,67 @@ TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {
   EXPECT_TRUE(game_hook_log().empty());
 }
 
+// Loads level\t.txt, from which the engine cannot build a table: the table
+// is refused with the engine's box and a close request, and the empty
+// engine tables made for it are freed at once.
+void expect_refused(const std::string& box) {
+  const int32_t allocated = ko_mem_get_total();
+  table_load("level\\t.txt", 319, 199);
+  EXPECT_FALSE(table_loaded);
+  ASSERT_FALSE(plat::headless::boxes().empty());
+  EXPECT_EQ(plat::headless::boxes().back().text, box);
+  EXPECT_EQ(engine_close_requests(), 1);
+  EXPECT_EQ(ko_mem_get_total(), allocated);
+  EXPECT_EQ(tiles, nullptr);
+  EXPECT_EQ(objects, nullptr);
+  EXPECT_EQ(world, nullptr);
+}
+
 TEST_F(LoaderTest, MissingDefinitionFileRefusesTheTable) {
   level_text_file l = level_header();
   write_engine_files("t");
   std::string text = l.text;
   text.replace(text.find("level\\t.def"), 11, "level\\no.def");
   ASSERT_TRUE(assets::write_file("level\\t.txt", text));
-  table_load("level\\t.txt", 319, 199);
-  EXPECT_FALSE(table_loaded);
-  ASSERT_FALSE(plat::headless::boxes().empty());
-  EXPECT_EQ(plat::headless::boxes().back().text, "Error: Error opening the level file : level\\no.def");
-  EXPECT_EQ(engine_close_requests(), 1);
+  expect_refused("Error: Error opening the level file : level\\no.def");
   EXPECT_TRUE(play_sandbox::log_lines("music_play").empty());
 }
+
+// Level files that name no definition file at all, as the missing one above.
+struct refused_case {
+  const char* name;
+  std::string level;    // the text of level\t.txt
+  bool in_cut_archive;  // the file is only inside an archive cut short
+};
+
+class RefusedTable : public table_test, public ::testing::WithParamInterface<refused_case> {};
+
+TEST_P(RefusedTable, ShowsTheBoxAndLeavesNoEngineTables) {
+  const refused_case& c = GetParam();
+  write_engine_files("t");
+  if (c.in_cut_archive) {
+    std::string pak = assets::archive_bytes({{"level\\t.txt", "", c.level}}, 0x37);
+    ASSERT_TRUE(assets::write_file("TABLEPAK.DAT", pak.substr(0, pak.size() - 20)));
+    use_archive("TABLEPAK.DAT");
+  } else {
+    ASSERT_TRUE(assets::write_file("level\\t.txt", c.level));
+  }
+  expect_refused("Error: Error opening the level file : ");
+}
+
+std::string without_level_def() {
+  std::string text = standard_level("t").text;
+  text.erase(text.find("Level_def="), std::strlen("Level_def=level\\t.def\r\n"));
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, RefusedTable,
+    ::testing::Values(
+        refused_case{"NoLevelSection", "[Borders]\r\nTable_x_min=10\r\n", false},
+        refused_case{"NoLevelDefKey", without_level_def(), false},
+        refused_case{"ArchiveCutShort", standard_level("t").text, true}),
+    [](const ::testing::TestParamInfo<refused_case>& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, AttractModeLoadsWithoutStartingAGame) {
   game_hooks_set_attract(1);

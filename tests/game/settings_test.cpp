@@ -4,10 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
+#include "core/ko_core.h"
 #include "engine/editor_font.h"
 #include "game/game_rules.h"
 #include "game/game_settings.h"
@@ -21,10 +18,16 @@ namespace {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+<<<<<<< HEAD
     ko_error_init(&error_setup_);
     ko_list_init(&list_setup_);
     ko_mem_init(&mem_setup_);
     ko_io_init(&io_setup_);
+=======
+    core_setup_.io.settings_name = settings_name_;
+    ko_core_start(&core_setup_);
+    engine_reset_close_requests();
+>>>>>>> game
     ASSERT_TRUE(assets::write_file("data\\font.dat", assets::font_dat_bytes({})));
     table_balls = 0;
     table_camera = -1.0f;
@@ -32,10 +35,7 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override {
     if (editor_font) free_editor_font();
-    ko_io_deinit();
-    ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
+    ko_core_stop();
   }
   static std::string read_ini() {
     std::ifstream in("SETUP.INI", std::ios::binary);
@@ -46,10 +46,7 @@ class SettingsTest : public ::testing::Test {
 
   temp_dir dir;
   char settings_name_[55] = "SETUP.INI";
-  KO_ERROR_SETUP error_setup_{0};
-  KO_LIST_SETUP list_setup_{0};
-  KO_MEM_SETUP mem_setup_{0};
-  KO_IO_SETUP io_setup_{0, nullptr, settings_name_};
+  KO_CORE_SETUP core_setup_;
 };
 
 struct setup_case {

@@ -1,5 +1,11 @@
 #include "tests/game/table_fixture.h"
 
+<<<<<<< HEAD
+=======
+#include <cstdio>
+
+#include "engine/engine_hooks.h"
+>>>>>>> game
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
@@ -9,10 +15,7 @@
 #include "tests/support/engine_hook_recorder.h"
 
 void table_test::SetUp() {
-  ko_error_init(&error_setup_);
-  ko_list_init(&list_setup_);
-  ko_mem_init(&mem_setup_);
-  ko_io_init(&io_setup_);
+  ko_core_start(&core_setup_);
   plat::headless::reset_boxes();
   install_engine_hook_recorder();
   reset_world_settings();
@@ -26,10 +29,14 @@ void table_test::TearDown() {
   if (tiles) free_level();
   if (transp_count) free_transparency_tables();
   game_state_clear();
-  ko_io_deinit();
-  ko_mem_deinit();
-  ko_list_deinit();
-  ko_error_deinit();
+  ko_core_stop();
+}
+
+void table_test::use_archive(const char* name) {
+  ko_core_stop();
+  std::snprintf(archive_name_, sizeof archive_name_, "%s", name);
+  core_setup_.io.archive_name = archive_name_;
+  ko_core_start(&core_setup_);
 }
 
 level_text_file table_test::level_header(const std::string& name) { return standard_level(name); }

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
+#include "core/ko_core.h"
 #include "tests/support/temp_dir.h"
 #include "tools/assets/def_text.h"
 #include "tools/assets/fixture_table.h"
@@ -30,6 +27,8 @@ class table_test : public ::testing::Test {
   // Writes level\<name>.txt and the engine files it names, then loads it.
   void load(const level_text_file& level, const std::string& name = "t");
   void write_engine_files(const std::string& name);
+  // Starts the core modules again, the file layer now reading that archive.
+  void use_archive(const char* name);
 
   static std::vector<std::string> boxes();
   static int count_boxes(const std::string& text);
@@ -39,8 +38,6 @@ class table_test : public ::testing::Test {
   temp_dir dir;
 
  private:
-  KO_ERROR_SETUP error_setup_{0};
-  KO_LIST_SETUP list_setup_{0};
-  KO_MEM_SETUP mem_setup_{0};
-  KO_IO_SETUP io_setup_{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup_;
+  char archive_name_[55] = "";
 };

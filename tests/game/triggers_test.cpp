@@ -38,18 +38,9 @@ struct TriggerTest : ::testing::Test {
   }
 };
 
-void send(int16_t a, int16_t b) {
-  targets_receive_msg(a, b);
-  lights_receive_msg(a, b);
-  anims_receive_msg(a, b);
-  extraball_receive_msg(a, b);
-  multiball_receive_msg(a, b);
-  delays_receive_msg(a, b);
-}
-
 TEST_F(TriggerTest, LightWithATriggerTwiceAdvancesTwice) {
   light_rec& l = add_light({5, 5});
-  send(5, 5);
+  deliver_msg(5, 5);
   EXPECT_EQ(l.state, 2);
   // The tile shows the state before the last advance.
   EXPECT_EQ(tiles[1].up_bitmap, 100 + 10 + 1);
@@ -67,14 +58,14 @@ TEST_F(TriggerTest, MatchingNeedsTheFirstNumber) {
   t.state_type = STATE_CYCLE;
   t.Cycle = 5;
   t.state_msg[0] = 7;
-  send(0, 7);
+  deliver_msg(0, 7);
   EXPECT_EQ(l.state, 0);
   EXPECT_EQ(d.hits, 0);
   EXPECT_EQ(balls_left, 1);
   EXPECT_EQ(ball_in_launcher, 0);
   EXPECT_EQ(t.state, 1);
   // The second number alone matches while the first is set.
-  send(3, 7);
+  deliver_msg(3, 7);
   EXPECT_EQ(l.state, 1);
   EXPECT_EQ(d.hits, 1);
 }
@@ -82,18 +73,18 @@ TEST_F(TriggerTest, MatchingNeedsTheFirstNumber) {
 TEST_F(TriggerTest, DelayCompletesAtItsCountOnly) {
   add_delay(3, 42, {9});
   light_rec& l = add_light({42});
-  for (int i = 0; i < 2; ++i) send(9, 9);
+  for (int i = 0; i < 2; ++i) deliver_msg(9, 9);
   EXPECT_EQ(l.state, 0);
-  send(9, 9);
+  deliver_msg(9, 9);
   EXPECT_EQ(l.state, 1);
-  for (int i = 0; i < 10; ++i) send(9, 9);
+  for (int i = 0; i < 10; ++i) deliver_msg(9, 9);
   EXPECT_EQ(l.state, 1);
   // It completes again only once its 16-bit count wraps around.
   delays[0].hits = 65535;
-  send(9, 9);  // 0
-  send(9, 9);
-  send(9, 9);
-  send(9, 9);  // 3
+  deliver_msg(9, 9);  // 0
+  deliver_msg(9, 9);
+  deliver_msg(9, 9);
+  deliver_msg(9, 9);  // 3
   EXPECT_EQ(l.state, 2);
 }
 
@@ -101,7 +92,7 @@ TEST_F(TriggerTest, DelaysTriggeringEachOtherCompleteOnce) {
   delay_rec& a = add_delay(1, 2, {1});
   delay_rec& b = add_delay(1, 1, {2});
   light_rec& l = add_light({1, 2}, STATE_CYCLE, 50);
-  send(1, 1);
+  deliver_msg(1, 1);
   EXPECT_EQ(a.hits, 2);
   EXPECT_EQ(b.hits, 1);
   // (1,1) itself, then (2,2) from the first delay and (1,1) from the second.
@@ -113,27 +104,46 @@ TEST_F(TriggerTest, ExtraBallUpToTheBallsSetting) {
   table_balls = 3;
   game_new();  // the first ball of a game: every ball is still left
   lcd_text[0] = '\0';
-  send(4, 4);
+  deliver_msg(4, 4);
   EXPECT_EQ(balls_left, 3);
   EXPECT_STREQ(lcd_text, "");
   balls_left = 2;
-  send(4, 4);
+  deliver_msg(4, 4);
   EXPECT_EQ(balls_left, 3);
   EXPECT_STREQ(lcd_text, "Extraball!");
 }
 
 TEST_F(TriggerTest, MultiballLoadsTheLauncherUnlessTenBallsPlay) {
   multiball_triggers.trigger[multiball_triggers.NoTriggers++] = 6;
-  send(6, 6);
+  deliver_msg(6, 6);
   EXPECT_EQ(ball_in_launcher, 1);
   EXPECT_STREQ(lcd_text, "Multiball!");
   balls_in_play = 10;
-  send(6, 6);
+  deliver_msg(6, 6);
   EXPECT_EQ(ball_in_launcher, 0);
   balls_in_play = 1;
   game_hooks_set_attract(1);
-  send(6, 6);
+  deliver_msg(6, 6);
   EXPECT_EQ(ball_in_launcher, 0);
+}
+
+TEST_F(TriggerTest, ReceiversHearTheMessageInTheirOrder) {
+  // The LCD keeps the last text: multiball speaks after extra ball, and the
+  // delay, last of all, passes (9, 9) on to extra ball again.
+  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 4;
+  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 9;
+  multiball_triggers.trigger[multiball_triggers.NoTriggers++] = 4;
+  table_balls = 5;
+  balls_left = 1;
+  deliver_msg(4, 4);
+  EXPECT_STREQ(lcd_text, "Multiball!");
+  EXPECT_EQ(balls_left, 2);
+  add_delay(2, 9, {4});
+  deliver_msg(4, 4);
+  EXPECT_STREQ(lcd_text, "Multiball!");
+  deliver_msg(4, 4);
+  EXPECT_STREQ(lcd_text, "Extraball!");
+  EXPECT_EQ(balls_left, 5);
 }
 
 TEST_F(TriggerTest, LightStateOrders) {
@@ -158,12 +168,12 @@ TEST_F(TriggerTest, LightOutsideTheTileTableChangesNoTile) {
   l.TileOn = 199;
   l.state = 5;
   tiles[1].up_bitmap = 77;
-  send(3, 3);
+  deliver_msg(3, 3);
   EXPECT_EQ(tiles[1].up_bitmap, 77);
   EXPECT_EQ(l.state, 0);
   l.display_tile = -1;
   l.TileOn = 10;
-  send(3, 3);
+  deliver_msg(3, 3);
   EXPECT_EQ(tiles[1].up_bitmap, 77);
 }
 

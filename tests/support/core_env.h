@@ -3,35 +3,33 @@
 // message-box log of the headless backend is emptied at both ends.
 #pragma once
 
-#include "core/ko_error.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
-#include "core/ko_str.h"
+#include "core/ko_core.h"
 #include "platform/headless/headless.h"
 
 struct core_env {
-  KO_ERROR_SETUP error_setup{0};
-  KO_LIST_SETUP list_setup{0};
-  KO_MEM_SETUP mem_setup{0};
-  KO_STR_SETUP str_setup{0};
+  KO_CORE_SETUP setup = without_files();
+  KO_MEM_SETUP& mem_setup = setup.mem;
   int mem_deinit_result = -1;
 
   core_env() {
     plat::headless::reset_boxes();
     ko_error_always_report = 0;
-    ko_error_init(&error_setup);
-    ko_list_init(&list_setup);
-    ko_mem_init(&mem_setup);
-    ko_str_init(&str_setup);
+    ko_core_start(&setup);
   }
   ~core_env() { shutdown(); }
+  core_env(const core_env&) = delete;
+  core_env& operator=(const core_env&) = delete;
 
   // Shuts down early (once); the result of the allocator's deinit is kept.
   void shutdown() {
     if (mem_deinit_result != -1) return;
-    ko_str_deinit();
-    mem_deinit_result = ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
+    mem_deinit_result = ko_core_stop() == KO_CORE_MEMORY ? 0 : 1;
+  }
+
+ private:
+  static KO_CORE_SETUP without_files() {
+    KO_CORE_SETUP s;
+    s.files = false;
+    return s;
   }
 };

@@ -65,17 +65,33 @@ inline wav_info read_any_wav(const std::string& f) {
   return w.why = "no data chunk", w;
 }
 
-// Peak of 16-bit or 8-bit samples as a fraction of full scale.
+// Every 16-bit or 8-bit sample as a fraction of full scale, in order.
+template <typename F>
+void for_each_sample(const std::string& f, const wav_info& w, F fn) {
+  const uint32_t step = w.bits / 8;
+  for (uint32_t i = 0; i + step <= w.data_size; i += step)
+    fn(w.bits == 16 ? static_cast<int16_t>(u16(f, w.data_at + i)) / 32768.0
+                    : (static_cast<int>(u8(f, w.data_at + i)) - 128) / 128.0);
+}
+
 inline double wav_peak(const std::string& f, const wav_info& w) {
   double peak = 0;
-  const uint32_t step = w.bits / 8;
-  for (uint32_t i = 0; i + step <= w.data_size; i += step) {
-    double v = w.bits == 16 ? static_cast<int16_t>(u16(f, w.data_at + i)) / 32768.0
-                            : (static_cast<int>(u8(f, w.data_at + i)) - 128) / 128.0;
+  for_each_sample(f, w, [&](double v) {
     if (v < 0) v = -v;
     if (v > peak) peak = v;
-  }
+  });
   return peak;
+}
+
+// The mean of the samples: the constant offset the sound carries.
+inline double wav_mean(const std::string& f, const wav_info& w) {
+  double sum = 0;
+  size_t count = 0;
+  for_each_sample(f, w, [&](double v) {
+    sum += v;
+    ++count;
+  });
+  return count ? sum / count : 0;
 }
 
 inline bool have_tool(const char* name) {

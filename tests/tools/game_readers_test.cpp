@@ -5,10 +5,7 @@
 
 #include <cstring>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
+#include "core/ko_core.h"
 #include "display/image/ko_img.h"
 #include "engine/editor_font.h"
 #include "engine/transp.h"
@@ -28,28 +25,19 @@ namespace {
 class GameReaders : public ::testing::Test {
  protected:
   void SetUp() override {
-    ko_error_init(&error_setup_);
-    ko_list_init(&list_setup_);
-    ko_mem_init(&mem_setup_);
-    ko_io_init(&io_setup_);
+    ko_core_start(&core_setup_);
     plat::headless::reset_boxes();
     plat::headless::set_exit_hook(fail_exit);
   }
   void TearDown() override {
     EXPECT_TRUE(plat::headless::boxes().empty()) << plat::headless::boxes()[0].text;
     plat::headless::set_exit_hook(nullptr);
-    ko_io_deinit();
-    ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
+    ko_core_stop();
   }
   temp_dir dir_;
 
  private:
-  KO_ERROR_SETUP error_setup_{0};
-  KO_LIST_SETUP list_setup_{0};
-  KO_MEM_SETUP mem_setup_{0};
-  KO_IO_SETUP io_setup_{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup_;
 };
 
 TEST_F(GameReaders, TheEngineLoadsTheTablesWithTheFullLightRow) {

@@ -25,15 +25,11 @@ void haunt_test::TearDownTestSuite() {}
 void haunt_test::SetUp() {
   old_dir_ = std::filesystem::current_path();
   std::filesystem::current_path(tree_);
-  ko_error_init(&error_setup_);
-  ko_list_init(&list_setup_);
-  ko_mem_init(&mem_setup_);
-  ko_str_init(&str_setup_);
   if (with_archive_) {
     std::snprintf(archive_name_, sizeof archive_name_, "TABLEPAK.DAT");
-    io_setup_.archive_name = archive_name_;
+    core_setup_.io.archive_name = archive_name_;
   }
-  ko_io_init(&io_setup_);
+  ko_core_start(&core_setup_);
   plat::headless::reset_boxes();
   install_engine_hook_recorder();
   install_game_hook_recorder();
@@ -42,12 +38,17 @@ void haunt_test::SetUp() {
 
 void haunt_test::TearDown() {
   table_unload();
+<<<<<<< HEAD
   install_game_hook_recorder();
   ko_io_deinit();
   ko_str_deinit();
   ko_mem_deinit();
   ko_list_deinit();
   ko_error_deinit();
+=======
+  game_hooks_reset();
+  ko_core_stop();
+>>>>>>> game
   std::filesystem::current_path(old_dir_);
 }
 

@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
-#include "core/ko_str.h"
+#include "core/ko_core.h"
 
 class haunt_test : public ::testing::Test {
  public:
@@ -35,10 +31,6 @@ class haunt_test : public ::testing::Test {
   bool with_archive_ = false;
 
  private:
-  KO_ERROR_SETUP error_setup_{0};
-  KO_LIST_SETUP list_setup_{0};
-  KO_MEM_SETUP mem_setup_{0};
-  KO_STR_SETUP str_setup_{0};
-  KO_IO_SETUP io_setup_{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup_;
   std::string old_dir_;
 };

@@ -30,7 +30,8 @@ TEST(Sounds, WritesTheEffectsTheGameNames) {
 }
 
 // Every file is one the game's reader takes, short, loud enough and never
-// clipped, and no two effects are the same sound.
+// clipped, free of a constant offset (which would take headroom from every
+// mix of effects), and no two effects are the same sound.
 TEST(Sounds, EveryFilePassesTheReaderAndIsShortLoudAndClean) {
   temp_dir dir;
   ASSERT_TRUE(mkdata::write_sounds());
@@ -48,6 +49,7 @@ TEST(Sounds, EveryFilePassesTheReaderAndIsShortLoudAndClean) {
     const double peak = wav_peak(f, w);
     EXPECT_GT(peak, 0.5) << s.data_name;
     EXPECT_LT(peak, 0.95) << s.data_name;
+    EXPECT_NEAR(wav_mean(f, w), 0.0, 0.01) << s.data_name;
     contents.insert(f.substr(w.data_at));
   }
   EXPECT_EQ(contents.size(), mkdata::sound_files().size());

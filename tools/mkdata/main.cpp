@@ -5,33 +5,20 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/ko_error.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
-#include "core/ko_str.h"
+#include "core/ko_core.h"
 #include "tools/mkdata/installation.h"
 
 namespace {
 
 // The core modules the picture writer allocates through, started as the
-// game starts them, with every report off.
+// game starts them, with every report off; the tool writes files itself.
 struct core_modules {
-  KO_ERROR_SETUP error_setup{0};
-  KO_LIST_SETUP list_setup{0};
-  KO_MEM_SETUP mem_setup{0};
-  KO_STR_SETUP str_setup{0};
+  KO_CORE_SETUP setup;
   core_modules() {
-    ko_error_init(&error_setup);
-    ko_list_init(&list_setup);
-    ko_mem_init(&mem_setup);
-    ko_str_init(&str_setup);
+    setup.files = false;
+    ko_core_start(&setup);
   }
-  ~core_modules() {
-    ko_str_deinit();
-    ko_mem_deinit();
-    ko_list_deinit();
-    ko_error_deinit();
-  }
+  ~core_modules() { ko_core_stop(); }
 };
 
 }  // namespace

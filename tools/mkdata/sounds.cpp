@@ -129,7 +129,7 @@ wave teleporter() {
   synth::phasor a, b;
   return render(0.8, [&](double t) {
     const double f = synth::glide(220, 1760, t, 0.7) * (1 + 0.05 * std::sin(2 * synth::PI * 31 * t));
-    const float s = 0.6f * synth::sine(a.next(f, RATE)) + 0.25f * synth::square(b.next(f * 1.5, RATE), 0.25);
+    const float s = 0.6f * synth::sine(a.next(f, RATE)) + 0.25f * synth::pulse(b.next(f * 1.5, RATE), 0.25);
     return s * synth::adsr(t, 0.02, 0.1, 0.8f, 0.62, 0.18);
   });
 }
@@ -159,13 +159,13 @@ wave lose() {
   for (int k = 0; k < 3; ++k) {
     synth::phasor ph;
     synth::mix_into(w, render(0.2, [&](double t) {
-      return synth::square(ph.next(notes[k], RATE), 0.3) * synth::adsr(t, 0.01, 0.05, 0.7f, 0.16, 0.04);
+      return synth::pulse(ph.next(notes[k], RATE), 0.3) * synth::adsr(t, 0.01, 0.05, 0.7f, 0.16, 0.04);
     }), synth::samples_for(0.22 * k, RATE), 1.0f);
   }
   synth::phasor ph;
   synth::mix_into(w, render(0.6, [&](double t) {
     const double f = synth::glide(247, 110, t, 0.55) * (1 + 0.03 * std::sin(2 * synth::PI * 6 * t));
-    return synth::square(ph.next(f, RATE), 0.3) * synth::adsr(t, 0.01, 0.1, 0.8f, 0.45, 0.15);
+    return synth::pulse(ph.next(f, RATE), 0.3) * synth::adsr(t, 0.01, 0.1, 0.8f, 0.45, 0.15);
   }), synth::samples_for(0.66, RATE), 1.0f);
   for (float& s : w) s = lp.run(s);
   return w;
@@ -204,7 +204,9 @@ struct sound_def {
   sound_file file;
   wave (*make)();
   // Peak level: the sustained square-wave sounds are set lower than the
-  // short knocks so that they do not sound much louder.
+  // short knocks so that they do not sound much louder. The lost-ball tune's
+  // narrow pulses peak high for their loudness once their offset is gone,
+  // so its peak is higher than the other sustained sounds'.
   float peak;
 };
 
@@ -217,7 +219,7 @@ const sound_def SOUNDS[] = {
     {{"snd\\drop_hole.wav", 16}, drop_hole, 0.85f},
     {{"snd\\teleporter.wav", 16}, teleporter, 0.7f},
     {{"snd\\launch.wav", 16}, launch, 0.89f},
-    {{"snd\\lose.wav", 16}, lose, 0.6f},
+    {{"snd\\lose.wav", 16}, lose, 0.8f},
     {{"snd\\tilt.wav", 16}, tilt, 0.7f},
     {{"snd\\ball_hit.wav", 16}, ball_hit, 0.8f},
     {{"snd\\menu.wav", 8}, menu, 0.6f},

@@ -7,8 +7,11 @@ namespace synth {
 
 float sine(double phase) { return static_cast<float>(std::sin(2 * PI * phase)); }
 
-float square(double phase, double duty) {
-  return phase - std::floor(phase) < duty ? 1.0f : -1.0f;
+float square(double phase) { return pulse(phase, 0.5); }
+
+float pulse(double phase, double duty) {
+  const double high = phase - std::floor(phase) < duty ? 1.0 : -1.0;
+  return static_cast<float>(high - (2 * duty - 1));
 }
 
 float saw(double phase) { return static_cast<float>(2 * (phase - std::floor(phase)) - 1); }

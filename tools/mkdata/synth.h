@@ -17,7 +17,11 @@ constexpr double PI = 3.14159265358979323846;
 
 // Waveforms of a phase in cycles (0 to 1).
 float sine(double phase);
-float square(double phase, double duty = 0.5);
+float square(double phase);
+// A pulse whose high part lasts `duty` of the cycle, shifted so that its
+// mean is 0 (high 2 (1 - duty), low -2 duty): a narrow pulse of +-1 would
+// carry a constant offset that takes headroom from every mix it is in.
+float pulse(double phase, double duty);
 float saw(double phase);
 float triangle(double phase);
 

@@ -14,11 +14,7 @@
 #include <vector>
 
 #include "core/core_hooks.h"
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
-#include "core/ko_str.h"
+#include "core/ko_core.h"
 #include "display/image/ko_img.h"
 #include "engine/level.h"
 #include "engine/map.h"
@@ -120,27 +116,15 @@ int render(const options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  KO_ERROR_SETUP error_setup{0};
-  KO_LIST_SETUP list_setup{0};
-  KO_MEM_SETUP mem_setup{0};
-  KO_STR_SETUP str_setup{0};
-  KO_IO_SETUP io_setup{0, nullptr, nullptr};
+  KO_CORE_SETUP core_setup;
   core_set_hooks({print_box});
-  ko_error_init(&error_setup);
-  ko_list_init(&list_setup);
-  ko_mem_init(&mem_setup);
-  ko_str_init(&str_setup);
-  ko_io_init(&io_setup);
+  ko_core_start(&core_setup);
   int result;
   options o;
   if (argc == 2 && !std::strcmp(argv[1], "--fixture"))
     result = fixture::write_level() ? 0 : 1;
   else
     result = parse(argc, argv, o) ? render(o) : usage();
-  ko_io_deinit();
-  ko_str_deinit();
-  ko_mem_deinit();
-  ko_list_deinit();
-  ko_error_deinit();
+  ko_core_stop();
   return result;
 }

@@ -7,10 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ko_error.h"
-#include "core/ko_io.h"
-#include "core/ko_list.h"
-#include "core/ko_mem.h"
+#include "core/ko_core.h"
 #include "engine/background.h"
 #include "engine/map.h"
 #include "engine/transp.h"
@@ -43,29 +40,21 @@ inline void write_picture(const char* name, int32_t width, int32_t height) {
 // Runs one input through fn, then frees every block still tracked.
 template <typename F>
 void run(const uint8_t* data, size_t size, const char* file_name, F fn) {
-  static KO_ERROR_SETUP error_setup{0};
-  static KO_LIST_SETUP list_setup{0};
-  static KO_MEM_SETUP mem_setup{0};
-  static KO_IO_SETUP io_setup{0, nullptr, nullptr};
-  ko_error_init(&error_setup);
-  ko_list_init(&list_setup);
-  ko_mem_init(&mem_setup);
-  ko_io_init(&io_setup);
+  static KO_CORE_SETUP core_setup;
+  ko_core_start(&core_setup);
   assets::write_file(file_name, std::string(reinterpret_cast<const char*>(data), size));
   reset_world_settings();
   try {
     fn();
   } catch (const process_ended&) {
   }
-  ko_io_deinit();
-  while (void* block = ko_list_pop_last(ko_mem_blocks)) {
-    auto* record = static_cast<KO_MEM_ELE*>(block);
-    ko_list_append(ko_mem_blocks, record);
-    ko_mem_free(record->ptr);
-  }
-  ko_mem_deinit();
-  ko_list_deinit();
-  ko_error_deinit();
+  ko_core_stop([] {
+    while (void* block = ko_list_pop_last(ko_mem_blocks)) {
+      auto* record = static_cast<KO_MEM_ELE*>(block);
+      ko_list_append(ko_mem_blocks, record);
+      ko_mem_free(record->ptr);
+    }
+  });
   // The engine's pointers to what was just freed.
   tiles = nullptr;
   sprites = nullptr;
