@@ -5,14 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-<<<<<<< HEAD
 #include "core/ko_list.h"
+#include "core/ko_mem.h"
 #include "display/internal/dsp_state.h"
 #include "display/rects.h"
-=======
-#include "core/ko_mem.h"
 #include "engine/engine_hooks.h"
->>>>>>> game
 #include "engine/world.h"
 #include "game/game_rules.h"
 #include "game/internal/table_read.h"
@@ -20,12 +17,9 @@
 #include "platform/headless/headless.h"
 #include "tests/game/play_sandbox.h"
 #include "tests/game/table_fixture.h"
-<<<<<<< HEAD
 #include "tests/support/engine_hook_recorder.h"
 #include "tests/support/game_hook_recorder.h"
-=======
 #include "tools/assets/archive_writer.h"
->>>>>>> game
 #include "tools/assets/bytes.h"
 
 namespace {

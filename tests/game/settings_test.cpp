@@ -18,16 +18,8 @@ namespace {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-<<<<<<< HEAD
-    ko_error_init(&error_setup_);
-    ko_list_init(&list_setup_);
-    ko_mem_init(&mem_setup_);
-    ko_io_init(&io_setup_);
-=======
     core_setup_.io.settings_name = settings_name_;
     ko_core_start(&core_setup_);
-    engine_reset_close_requests();
->>>>>>> game
     ASSERT_TRUE(assets::write_file("data\\font.dat", assets::font_dat_bytes({})));
     table_balls = 0;
     table_camera = -1.0f;

@@ -1,11 +1,7 @@
 #include "tests/game/table_fixture.h"
 
-<<<<<<< HEAD
-=======
 #include <cstdio>
 
-#include "engine/engine_hooks.h"
->>>>>>> game
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"

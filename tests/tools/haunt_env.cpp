@@ -38,17 +38,8 @@ void haunt_test::SetUp() {
 
 void haunt_test::TearDown() {
   table_unload();
-<<<<<<< HEAD
   install_game_hook_recorder();
-  ko_io_deinit();
-  ko_str_deinit();
-  ko_mem_deinit();
-  ko_list_deinit();
-  ko_error_deinit();
-=======
-  game_hooks_reset();
   ko_core_stop();
->>>>>>> game
   std::filesystem::current_path(old_dir_);
 }
 
