@@ -28,7 +28,7 @@ struct sequence {
 
 // The frame, the tables and the textures the calls draw with: atlas walls
 // with and without holes, a bitmap at the atlas's last bytes (reads beyond
-// it are held back), sprites with holes of every shape.
+// it are held back), sprites with holes of every shape and empty rows.
 struct sweep {
   core_env env;
   scene s{4, 4, 96, 64};
@@ -50,6 +50,17 @@ struct sweep {
     for (int y = 8; y < 16; ++y)
       for (int x = 8; x < 16; ++x) s.sprite_pixels.back()[size_t(y * 24 + x)] = 0;
     sprite_bitmaps_made.push_back(ring);
+    // Empty rows, rows of one pixel at either end, full rows.
+    const int16_t sparse = s.sprite_bitmap_disc(19, 12, 9);
+    std::vector<uint8_t>& px = s.sprite_pixels.back();
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 19; ++x) {
+        const int kind = y % 4;
+        const bool on = kind == 1 ? x == y : kind == 2 ? x == 18 - y % 5 : kind == 3;
+        px[size_t(y * 19 + x)] = on ? colour(9, x % 16) : 0;
+      }
+    sprite_bitmaps_made.push_back(sparse);
+    sprite_bitmaps_made.push_back(s.sprite_bitmap_disc(131, 7, 3));
     dim_row = s.light.data() + (3 * 16 + 6) * 256;
     for (size_t i = 0; i < s.frame.size(); ++i) s.frame[i] = uint8_t(i * 7 % 251);
   }
@@ -87,7 +98,7 @@ void sprites(sweep& w) {
   shade_sprites = uint8_t(q.coin());
   static const uint8_t modes[] = {0, 0, 1, 3};  // table 3 is missing: drawn opaque
   map_object& o = objects[1];
-  o.bitmap = w.sprite_bitmaps_made[size_t(q.in(0, 3))];
+  o.bitmap = w.sprite_bitmaps_made[size_t(q.in(0, 5))];
   o.width = int16_t(q.in(1, 40));
   o.height = int16_t(q.in(1, 40));
   o.draw_mode = modes[q.in(0, 3)];
@@ -111,7 +122,7 @@ TEST(RasteriserSweeps, KeepTheirFrames) {
   const sweep_case cases[] = {
       {"sweep_walls", walls, 0x0c8eda7aeebfd3feull},
       {"sweep_flat_faces", flat_faces, 0x0327fada8a8a6bebull},
-      {"sweep_sprites", sprites, 0xdeff71014c7efefeull},
+      {"sweep_sprites", sprites, 0x1576f622baf7ba24ull},
   };
   for (const sweep_case& c : cases) {
     sweep w;
