@@ -614,3 +614,25 @@ void draw_hline(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
   x2 = std::min(x2, view_max_x);
   for (int32_t x = x1; x <= x2; ++x) render_target[y * pitch() + x] = colour;
 }
+
+// ---------------------------------------------------------------- smoothing
+
+void smooth_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t passes) {
+  const uint8_t* table = transp_tables[1];
+  if (!render_target || !table) return;
+  // Each pixel reads its right and lower neighbours, so the view's last
+  // column and row are never smoothed.
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, view_max_x - 1);
+  bottom = std::min(bottom, view_max_y - 1);
+  const int32_t row_pitch = pitch();
+  for (int32_t pass = 0; pass < passes; ++pass)
+    for (int32_t y = top; y <= bottom; ++y) {
+      uint8_t* p = render_target + y * row_pitch + left;
+      for (int32_t x = left; x <= right; ++x, ++p) {
+        *p = table[p[1] * 256 + *p];
+        *p = table[p[row_pitch] * 256 + *p];
+      }
+    }
+}
