@@ -1,6 +1,7 @@
 #include "engine/internal/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,14 @@ namespace {
 constexpr int64_t ONE = 65536;  // 1.0 in 16.16
 
 int32_t pitch() { return view_max_x + 1; }
+
+// a / b rounded toward zero; a 32-bit division when both fit, several times
+// faster than the 64-bit one on common processors.
+int64_t divide(int64_t a, int64_t b) {
+  const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  if (b > 0 && fits(a) && fits(b)) return int32_t(a) / int32_t(b);
+  return a / b;
+}
 
 // The light row a drawer applies, or null when colours go unchanged.
 const uint8_t* applied_light(uint8_t shade, const uint8_t* light) {
@@ -43,6 +52,46 @@ texture_span span_of(const uint8_t* texture) {
     return {texture, -off, tile_buffer_size - 1 - off};
   }
   return {texture, 0, 65535};
+}
+
+// How a drawer writes texel t over pixel p. The inner loops are instantiated
+// once per pen, so that the choice is made once per face or sprite.
+struct opaque_pen {
+  void operator()(uint8_t& p, uint8_t t) const { p = t; }
+};
+struct lit_pen {
+  const uint8_t* light;
+  void operator()(uint8_t& p, uint8_t t) const { p = light[t]; }
+};
+struct blend_pen {
+  const uint8_t* table;
+  void operator()(uint8_t& p, uint8_t t) const { p = table[t * 256 + p]; }
+};
+// Colour 0 leaves the pixel as it is.
+template <class Pen>
+struct keyed_pen {
+  Pen pen;
+  void operator()(uint8_t& p, uint8_t t) const {
+    if (t) pen(p, t);
+  }
+};
+
+// Calls draw with the pen that blends through the table, else applies the
+// light row, else copies; keyed when colour 0 is transparent.
+template <class Draw>
+void with_pen(const uint8_t* blend, const uint8_t* light, bool keyed, Draw&& draw) {
+  auto pick = [&](auto pen) {
+    if (keyed)
+      draw(keyed_pen<decltype(pen)>{pen});
+    else
+      draw(pen);
+  };
+  if (blend)
+    pick(blend_pen{blend});
+  else if (light)
+    pick(lit_pen{light});
+  else
+    pick(opaque_pen{});
 }
 
 // ---------------------------------------------------------------- polygon edge tables
@@ -235,7 +284,7 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
     int32_t left = int32_t(x_left >> 16);
     const int32_t right = int32_t(x_right >> 16) + 1;
     if (right >= left) {
-      const int64_t c_step = (int64_t(floor_size) * ONE - 75000) / (int64_t(right) - left + 1);
+      const int64_t c_step = divide(int64_t(floor_size) * ONE - 75000, int64_t(right) - left + 1);
       int64_t c = 0;
       if (left < 0) {
         c += c_step * -left;
@@ -246,10 +295,14 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
       const int64_t base = tex_row * 256;
       uint8_t* out = render_target + y * pitch();
       if (const uint8_t* row = tex.inside(base, 256)) {
-        if (shade)
+        // Unrolled: level faces hold most of a frame's pixels.
+        if (shade) {
+#pragma GCC unroll 4
           for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = shade[row[(c >> 16) & 255]];
-        else
+        } else {
+#pragma GCC unroll 4
           for (int32_t x = left; x <= end; ++x, c += c_step) out[x] = row[(c >> 16) & 255];
+        }
       } else {
         for (int32_t x = left; x <= end; ++x, c += c_step)
           out[x] = lit(tex.at(base + ((c >> 16) & 255)), shade);
@@ -271,19 +324,20 @@ struct wall_end {
   int32_t top, bottom, x, depth, column, scale;
 };
 
-struct wall_pixels {
-  texture_span tex;
-  const uint8_t* light;  // applied light row or null
-  const uint8_t* blend;  // blend table or null
-  bool skip_zero;
-  void put(uint8_t* p, uint8_t t) const {
-    if (skip_zero && t == 0) return;
-    if (blend)
-      *p = blend[t * 256 + *p];
-    else
-      *p = lit(t, light);
+// One wall column of rows pixels down from out; v is the 16.16 texture row.
+// texels points at the column's texel in texture row 0 when every row of
+// the column may be read; else each read is held inside the texture.
+template <class Pen>
+void wall_column(uint8_t* out, int32_t row_pitch, int32_t rows, int64_t v, int64_t step,
+                 texture_span tex, int64_t tex_column, Pen pen) {
+  if (const uint8_t* texels = tex.inside(tex_column, 255 * 256 + 1)) {
+    for (int32_t i = 0; i < rows; ++i, v += step, out += row_pitch)
+      pen(*out, texels[((v >> 16) & 255) * 256]);
+  } else {
+    for (int32_t i = 0; i < rows; ++i, v += step, out += row_pitch)
+      pen(*out, tex.at(((v >> 16) & 255) * 256 + tex_column));
   }
-};
+}
 
 }  // namespace
 
@@ -336,51 +390,57 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
     x = 0;
   }
   const uint8_t* table = blend && blend <= MAX_TRANSP_TABLES ? transp_tables[blend - 1] : nullptr;
-  const wall_pixels pen{span_of(texture), applied_light(shade_cells, light), table,
-                        has_colour0 != 0};
-  int64_t step = fixed_step;
+  const texture_span tex = span_of(texture);
   const int32_t row_pitch = pitch();
-  for (; x <= last; ++x) {
-    int32_t y = int32_t(top >> 16);
-    const int32_t y_end = int32_t(bottom >> 16) + 1;
-    if (face_flags) {
-      const int64_t rows = int64_t(y_end) - y + 1;
-      if (y != y_end && rows > 0) step = (int64_t(wall_height - 1) * ONE) / rows;
-    } else if (!affine) {
-      const int64_t s = scale >> 16;
-      step = s > 0 ? (int64_t(wall_height) * ONE) / s : int64_t(wall_height) * ONE;
+  with_pen(table, applied_light(shade_cells, light), has_colour0 != 0, [&](auto pen) {
+    int64_t step = fixed_step;
+    for (; x <= last; ++x) {
+      int32_t y = int32_t(top >> 16);
+      const int32_t y_end = int32_t(bottom >> 16) + 1;
+      if (face_flags) {
+        const int64_t rows = int64_t(y_end) - y + 1;
+        if (y != y_end && rows > 0) step = (int64_t(wall_height - 1) * ONE) / rows;
+      } else if (!affine) {
+        const int64_t s = scale >> 16;
+        step = s > 0 ? (int64_t(wall_height) * ONE) / s : int64_t(wall_height) * ONE;
+      }
+      int64_t v = bottom_aligned ? int64_t(wall_height) * ONE - (int64_t(y_end) - y) * step - 30000 : 0;
+      if (y < 0) {
+        v += step * -y;
+        y = 0;
+      }
+      const int32_t end = std::min(y_end, view_max_y);
+      const int64_t tex_column = affine ? (column >> 16) : perspective_row(p, w);
+      if (end >= y)
+        wall_column(render_target + y * row_pitch + x, row_pitch, end - y + 1, v, step, tex,
+                    tex_column, pen);
+      top += top_step;
+      bottom += bottom_step;
+      column += column_step;
+      p += p_step;
+      w += w_step;
+      scale += scale_step;
     }
-    int64_t v = bottom_aligned ? int64_t(wall_height) * ONE - (int64_t(y_end) - y) * step - 30000 : 0;
-    if (y < 0) {
-      v += step * -y;
-      y = 0;
-    }
-    const int32_t end = std::min(y_end, view_max_y);
-    const int64_t tex_column = affine ? (column >> 16) : perspective_row(p, w);
-    uint8_t* out = render_target + x;
-    for (; y <= end; ++y, v += step) pen.put(out + y * row_pitch, pen.tex.at(((v >> 16) & 255) * 256 + tex_column));
-    top += top_step;
-    bottom += bottom_step;
-    column += column_step;
-    p += p_step;
-    w += w_step;
-    scale += scale_step;
-  }
+  });
 }
 
 // ---------------------------------------------------------------- sprites
 
-void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, double window_left,
-                 double window_right, double upper, double lower, const uint8_t* light) {
-  if (!render_target || !objects || !sprite_bitmaps) return;
-  if (object < 0 || object >= OBJECT_TABLE_SIZE) return;
-  const map_object& o = objects[object];
-  if (o.bitmap < 0 || o.bitmap >= SPRITE_BITMAP_TABLE_SIZE) return;
-  const sprite_bitmap& bm = sprite_bitmaps[o.bitmap];
-  if (!bm.pixels || bm.width <= 0 || bm.height <= 0) return;
-  const double depth = cam_z - o.z;
-  if (depth < 5.0) return;
+namespace {
 
+// Where a billboard lands once cut to its window: screen columns x0..x1 and
+// rows y0..y1, with the 16.16 bitmap column and row at x0 and y0 and their
+// steps per screen column and row.
+struct billboard {
+  int32_t x0, x1, y0, y1;
+  int64_t c0, dc, r0, dr;
+};
+
+bool place_billboard(const map_object& o, const sprite_bitmap& bm, double cam_x, double cam_y,
+                     double cam_z, double window_left, double window_right, double upper,
+                     double lower, billboard& b) {
+  const double depth = cam_z - o.z;
+  if (depth < 5.0) return false;
   const int32_t sw = trunc_i32(o.width * focal_x / depth);
   const int32_t sh = trunc_i32(o.height * focal_y / depth);
   const int32_t left = view_center_x + trunc_i32((o.x - cam_x) * focal_x / depth) - sw / 2;
@@ -395,47 +455,150 @@ void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, doubl
       std::min(view_center_y - trunc_i32(focal_y * lower / depth), view_max_y);
   const int32_t top_limit = std::max(view_center_y - trunc_i32(focal_y * upper / depth), 0);
   if (left >= right || left + sw < left_limit || top > bottom_limit || top + sh < top_limit)
-    return;
+    return false;
 
-  int64_t c0 = o.mirror_x ? int64_t(bm.width) * ONE - 100 : 0;
-  const int64_t dc = o.mirror_x ? -c_step : c_step;
-  int64_t r = o.mirror_y ? int64_t(bm.height) * ONE - 100 : 0;
-  const int64_t dr = o.mirror_y ? -r_step : r_step;
-  int32_t x0 = left, y = top;
-  if (x0 < left_limit) {
-    c0 += dc * (left_limit - x0);
-    x0 = left_limit;
+  b.c0 = o.mirror_x ? int64_t(bm.width) * ONE - 100 : 0;
+  b.dc = o.mirror_x ? -c_step : c_step;
+  b.r0 = o.mirror_y ? int64_t(bm.height) * ONE - 100 : 0;
+  b.dr = o.mirror_y ? -r_step : r_step;
+  b.x0 = left;
+  b.y0 = top;
+  if (b.x0 < left_limit) {
+    b.c0 += b.dc * (left_limit - b.x0);
+    b.x0 = left_limit;
   }
-  if (y < top_limit) {
-    r += dr * (top_limit - y);
-    y = top_limit;
+  if (b.y0 < top_limit) {
+    b.r0 += b.dr * (top_limit - b.y0);
+    b.y0 = top_limit;
   }
   // The billboard ends at the window or at the bitmap's last pixel.
-  const int32_t x1 = std::min(right, left + std::max(sw, 1) - 1);
-  const int32_t y1 = std::min(bottom_limit, top + std::max(sh, 1) - 1);
+  b.x1 = std::min(right, left + std::max(sw, 1) - 1);
+  b.y1 = std::min(bottom_limit, top + std::max(sh, 1) - 1);
+  // The bitmap column runs monotonically across the billboard, so the
+  // screen columns that read inside the bitmap form one range.
+  const int32_t width = bm.width;
+  const auto inside = [width](int64_t c) { return c >= 0 && (c >> 16) < width; };
+  while (b.x0 <= b.x1 && !inside(b.c0)) {
+    ++b.x0;
+    b.c0 += b.dc;
+  }
+  while (b.x1 >= b.x0 && !inside(b.c0 + b.dc * (b.x1 - b.x0))) --b.x1;
+  return b.x0 <= b.x1 && b.y0 <= b.y1;
+}
 
-  const uint8_t* shade = applied_light(shade_sprites, light);
-  const uint8_t* table =
-      o.draw_mode && o.draw_mode <= MAX_TRANSP_TABLES ? transp_tables[o.draw_mode - 1] : nullptr;
-  for (; y <= y1; ++y, r += dr) {
-    const int64_t ri = r >> 16;
-    if (ri < 0 || ri >= bm.height) continue;
-    const uint8_t* in = bm.pixels + ri * bm.width;
-    uint8_t* out = render_target + y * pitch();
-    int64_t c = c0;
-    for (int32_t x = x0; x <= x1; ++x, c += dc) {
-      const int64_t ci = c >> 16;
-      if (ci < 0 || ci >= bm.width) continue;
-      const uint8_t t = in[ci];
-      if (!t) continue;
-      if (o.draw_mode == 0)
-        out[x] = lit(t, shade);
-      else if (table)
-        out[x] = table[t * 256 + out[x]];
-      else
-        out[x] = t;
+// Bitmap columns first..last of one row: the columns a billboard reads, or
+// those of them that are not colour 0 (first > last when there is none).
+struct column_range {
+  int32_t first, last;
+};
+
+// Eight pixels as one number, the first pixel in the lowest byte.
+uint64_t eight_pixels(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// The part of the range whose ends are not colour 0, looked for eight
+// pixels at a time from both ends.
+column_range opaque_part(const uint8_t* row, column_range read) {
+  int32_t first = read.first, last = read.last;
+  for (; first + 7 <= last; first += 8) {
+    if (const uint64_t v = eight_pixels(row + first)) {
+      first += std::countr_zero(v) / 8;
+      break;
     }
   }
+  while (first <= last && row[first] == 0) ++first;
+  if (first > last) return {first, last};
+  for (; last - 7 > first; last -= 8) {
+    if (const uint64_t v = eight_pixels(row + last - 7)) {
+      last -= std::countl_zero(v) / 8;
+      break;
+    }
+  }
+  while (row[last] == 0) --last;
+  return {first, last};
+}
+
+// For each bitmap column k that the billboard reads, how many of its screen
+// columns read a column left of k. The screen columns that show the opaque
+// part of a row then follow without walking the transparent pixels around.
+struct column_counts {
+  std::vector<int32_t> below;  // from the first column read to one past the last
+  column_range read{0, -1};
+  int32_t n = 0;
+  bool mirrored = false;
+
+  void count(int64_t c0, int64_t dc, int32_t columns) {
+    n = columns;
+    mirrored = dc < 0;
+    const int32_t c_first = int32_t(c0 >> 16), c_last = int32_t((c0 + dc * (n - 1)) >> 16);
+    read = mirrored ? column_range{c_last, c_first} : column_range{c_first, c_last};
+    below.assign(size_t(read.last - read.first) + 2, 0);
+    for (int32_t i = 0; i < n; ++i) ++below[size_t(((c0 + dc * i) >> 16) - read.first + 1)];
+    for (size_t k = 1; k < below.size(); ++k) below[k] += below[k - 1];
+  }
+  // The first and last screen column, counted from x0, that show bitmap
+  // columns part.first .. part.last.
+  column_range span(column_range part) const {
+    const int32_t before_first = below[size_t(part.first - read.first)];
+    const int32_t through_last = below[size_t(part.last - read.first) + 1];
+    if (mirrored) return {n - through_last, n - before_first - 1};
+    return {before_first, through_last - 1};
+  }
+};
+
+// The sprite drawer's scratch: the column counts of the billboard drawn.
+struct sprite_scratch {
+  column_counts columns;
+};
+sprite_scratch sprite_work;
+
+// Screen columns x .. x_end of one billboard row; c is the 16.16 bitmap
+// column, inside the bitmap row in over the whole span.
+template <class Pen>
+void sprite_row(const uint8_t* in, uint8_t* out, int32_t x, int32_t x_end, int64_t c, int64_t dc,
+                Pen pen) {
+  for (; x <= x_end; ++x, c += dc) pen(out[x], in[c >> 16]);
+}
+
+}  // namespace
+
+void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, double window_left,
+                 double window_right, double upper, double lower, const uint8_t* light) {
+  if (!render_target || !objects || !sprite_bitmaps) return;
+  if (object < 0 || object >= OBJECT_TABLE_SIZE) return;
+  const map_object& o = objects[object];
+  if (o.bitmap < 0 || o.bitmap >= SPRITE_BITMAP_TABLE_SIZE) return;
+  const sprite_bitmap& bm = sprite_bitmaps[o.bitmap];
+  if (!bm.pixels || bm.width <= 0 || bm.height <= 0) return;
+  billboard b;
+  if (!place_billboard(o, bm, cam_x, cam_y, cam_z, window_left, window_right, upper, lower, b))
+    return;
+
+  const uint8_t* pixels = bm.pixels;
+  const int32_t width = bm.width, height = bm.height;
+  const int32_t row_pitch = pitch();
+  column_counts& columns = sprite_work.columns;
+  columns.count(b.c0, b.dc, b.x1 - b.x0 + 1);
+  const uint8_t* table =
+      o.draw_mode && o.draw_mode <= MAX_TRANSP_TABLES ? transp_tables[o.draw_mode - 1] : nullptr;
+  const uint8_t* shade = o.draw_mode ? nullptr : applied_light(shade_sprites, light);
+  with_pen(o.draw_mode ? table : nullptr, shade, true, [&](auto pen) {
+    int64_t r = b.r0;
+    for (int32_t y = b.y0; y <= b.y1; ++y, r += b.dr) {
+      const int64_t ri = r >> 16;
+      if (ri < 0 || ri >= height) continue;
+      const uint8_t* in = pixels + ri * width;
+      const column_range part = opaque_part(in, columns.read);
+      if (part.first > part.last) continue;
+      const column_range s = columns.span(part);
+      sprite_row(in, render_target + y * row_pitch, b.x0 + s.first, b.x0 + s.last,
+                 b.c0 + b.dc * s.first, b.dc, pen);
+    }
+  });
 }
 
 // ---------------------------------------------------------------- editor lines
@@ -450,4 +613,26 @@ void draw_hline(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, view_max_x);
   for (int32_t x = x1; x <= x2; ++x) render_target[y * pitch() + x] = colour;
+}
+
+// ---------------------------------------------------------------- smoothing
+
+void smooth_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t passes) {
+  const uint8_t* table = transp_tables[1];
+  if (!render_target || !table) return;
+  // Each pixel reads its right and lower neighbours, so the view's last
+  // column and row are never smoothed.
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, view_max_x - 1);
+  bottom = std::min(bottom, view_max_y - 1);
+  const int32_t row_pitch = pitch();
+  for (int32_t pass = 0; pass < passes; ++pass)
+    for (int32_t y = top; y <= bottom; ++y) {
+      uint8_t* p = render_target + y * row_pitch + left;
+      for (int32_t x = left; x <= right; ++x, ++p) {
+        *p = table[p[1] * 256 + *p];
+        *p = table[p[row_pitch] * 256 + *p];
+      }
+    }
 }

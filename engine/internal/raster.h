@@ -51,6 +51,11 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
 void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, double window_left,
                  double window_right, double upper, double lower, const uint8_t* light);
 
+// Softens the frame over columns left..right of rows top..bottom, passes
+// times: each pixel is blended through transp_tables[1] with its right
+// neighbour, then with the pixel below.
+void smooth_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t passes);
+
 void draw_vline(int32_t x, uint8_t colour);
 void draw_hline(int32_t y, int32_t x1, int32_t x2, uint8_t colour);
 

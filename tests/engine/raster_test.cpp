@@ -299,3 +299,56 @@ TEST(Rasterisers, TextureReadsStayInsideTheAtlas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 3 view for the smoothing pass, with a blend of three parts
+// neighbour to one part pixel, so that the order of the two is seen.
+struct smoothing_frame : raster_frame {
+  std::vector<uint8_t> blend_table = std::vector<uint8_t>(65536);
+  smoothing_frame() : raster_frame(4, 3) {
+    for (int n = 0; n < 256; ++n)
+      for (int p = 0; p < 256; ++p) blend_table[size_t(n * 256 + p)] = uint8_t((3 * n + p) / 4);
+    transp_tables[1] = blend_table.data();
+    const uint8_t start[12] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+    std::copy(start, start + 12, render_target_ptr());
+  }
+};
+
+TEST(Smoothing, BlendsEachPixelWithItsRightThenItsLowerNeighbour) {
+  const struct {
+    int32_t left, top, right, bottom, passes;
+    std::vector<uint8_t> frame;
+  } cases[] = {
+      // (10, 20 right) -> 17, (17, 50 below) -> 41; the right column and the
+      // bottom row of the view have no neighbour there and stay.
+      {0, 0, 3, 2, 1, {41, 51, 61, 40, 81, 91, 101, 80, 90, 100, 110, 120}},
+      {-50, -50, 900, 900, 1, {41, 51, 61, 40, 81, 91, 101, 80, 90, 100, 110, 120}},
+      // Neighbours outside the rectangle are read, not written.
+      {1, 0, 1, 1, 1, {10, 51, 30, 40, 50, 91, 70, 80, 90, 100, 110, 120}},
+      // The second pass starts from the first one's pixel: 41 -> 25 -> 43.
+      {0, 0, 0, 0, 2, {43, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}},
+      // Nothing: no pass, an empty rectangle, rectangles off the view.
+      {0, 0, 3, 2, 0, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}},
+      {2, 1, 1, 1, 1, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}},
+      {-9, 0, -1, 2, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}},
+      {0, 2, 3, 40, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}},
+  };
+  for (const auto& c : cases) {
+    smoothing_frame f;
+    smooth_rect(c.left, c.top, c.right, c.bottom, c.passes);
+    EXPECT_EQ(f.snapshot(), c.frame) << c.left << "," << c.top << " " << c.right << ","
+                                     << c.bottom << " x" << c.passes;
+    EXPECT_TRUE(f.guards_intact());
+  }
+}
+
+TEST(Smoothing, DoesNothingWithoutItsBlendTable) {
+  smoothing_frame f;
+  transp_tables[1] = nullptr;
+  smooth_rect(0, 0, 3, 2, 1);
+  EXPECT_EQ(f.at(0, 0), 10);
+  EXPECT_EQ(f.at(2, 1), 70);
+}
+
+}  // namespace
