@@ -3,13 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "core/core_hooks.h"
 #include "platform/plat.h"
 
-int32_t ko_error_module = 0;
-int32_t ko_error_code = 0;
-char ko_error_detail[KO_ERROR_DETAIL_SIZE] = {};
+constinit thread_local int32_t ko_error_module = 0;
+constinit thread_local int32_t ko_error_code = 0;
+constinit thread_local char ko_error_detail[KO_ERROR_DETAIL_SIZE] = {};
 int32_t ko_error_always_report = 0;
 int32_t ko_error_count = 0;
 
@@ -23,6 +25,18 @@ struct registry_entry {
 registry_entry registry[KO_ERROR_MAX_MODULES];
 KO_ERROR_SETUP* error_setup = nullptr;
 int32_t ko_error_own_id = -1;
+
+// What the registry knows about threads. No id until init: before it, every
+// caller is taken for the main thread.
+struct error_threads {
+  std::thread::id main_thread{};
+};
+error_threads ko_error_threads;
+
+// Guards the registry's entries, its count and the main thread's id, which
+// the timer thread reads when it reports. A leaf lock: it is never held while
+// a box is shown or another module is called.
+std::mutex registry_lock;
 
 const char* const error_texts[] = {
     "Warning!  Too many modules in ko_error",
@@ -39,12 +53,35 @@ int32_t table_size(const char* const* texts) {
   return n;
 }
 
+bool on_main_thread() {
+  std::lock_guard<std::mutex> hold(registry_lock);
+  std::thread::id main = ko_error_threads.main_thread;
+  return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
+// A box on the main thread; on any other the text goes to the debug output,
+// since a modal box there would stall that thread (the timer's) on the player.
+void show_alert(const char* text) {
+  if (on_main_thread()) {
+    core_hook().msgbox(text, "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
+    return;
+  }
+  char line[KO_ERROR_DETAIL_SIZE + 16];
+  std::snprintf(line, sizeof line, "Alert: %s\n", text);
+  plat::debug_output(line);
+}
+
 }  // namespace
 
 int ko_error_init(KO_ERROR_SETUP* setup) {
-  error_setup = setup;
-  std::memset(registry, 0, sizeof registry);
-  ko_error_count = 0;
+  {
+    std::lock_guard<std::mutex> hold(registry_lock);
+    error_setup = setup;
+    std::memset(registry, 0, sizeof registry);
+    ko_error_count = 0;
+    ko_error_threads = {};
+    ko_error_threads.main_thread = std::this_thread::get_id();
+  }
   ko_error_detail[0] = '\0';
   ko_error_own_id = ko_error_add_module("Error", error_texts);
   return 1;
@@ -53,25 +90,33 @@ int ko_error_init(KO_ERROR_SETUP* setup) {
 int ko_error_deinit() { return 1; }
 
 int ko_error_add_module(const char* name, const char* const* texts) {
-  if (ko_error_count >= KO_ERROR_MAX_MODULES) {
-    ko_error_fail(ko_error_own_id, 0, own_switch());
-    return -1;
-  }
-  registry_entry& entry = registry[ko_error_count];
   const char* safe_name = name ? name : "";
-  std::snprintf(entry.name, sizeof entry.name, "%s", safe_name);
-  entry.texts = texts;
-  int32_t id = ko_error_count++;
-  if (std::strlen(safe_name) > KO_ERROR_NAME_MAX) ko_error_fail(ko_error_own_id, 1, own_switch());
+  int32_t id = -1;
+  {
+    std::lock_guard<std::mutex> hold(registry_lock);
+    if (ko_error_count < KO_ERROR_MAX_MODULES) {
+      registry_entry& entry = registry[ko_error_count];
+      std::snprintf(entry.name, sizeof entry.name, "%s", safe_name);
+      entry.texts = texts;
+      id = ko_error_count++;
+    }
+  }
+  if (id < 0) {
+    ko_error_fail(ko_error_own_id, 0, own_switch());
+  } else if (std::strlen(safe_name) > KO_ERROR_NAME_MAX) {
+    ko_error_fail(ko_error_own_id, 1, own_switch());
+  }
   return id;
 }
 
 const char* ko_error_module_name(int32_t id) {
+  std::lock_guard<std::mutex> hold(registry_lock);
   if (id < 0 || id >= ko_error_count) return nullptr;
   return registry[id].name;
 }
 
 const char* ko_error_message(int32_t id, int32_t code) {
+  std::lock_guard<std::mutex> hold(registry_lock);
   if (id < 0 || id >= ko_error_count) return nullptr;
   const char* const* texts = registry[id].texts;
   if (code < 0 || code >= table_size(texts)) return nullptr;
@@ -91,12 +136,10 @@ void ko_error_report() {
   std::snprintf(text, sizeof text, "In module %s \n\n %s\n\n%s", name, message ? message : "",
                 ko_error_detail);
   ko_error_detail[0] = '\0';
-  core_hook().msgbox(text, "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
+  show_alert(text);
 }
 
-void ko_error_alert(const char* text) {
-  core_hook().msgbox(text ? text : "", "Alert", plat::MB_ICONEXCLAMATION | plat::MB_OK);
-}
+void ko_error_alert(const char* text) { show_alert(text ? text : ""); }
 
 void ko_error_fail(int32_t module, int32_t code, int32_t report_switch) {
   ko_error_module = module;

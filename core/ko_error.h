@@ -13,13 +13,17 @@ constexpr int KO_ERROR_NAME_MAX = 40;
 constexpr int KO_ERROR_DETAIL_SIZE = 256;
 
 // The pending report, written by the failing module just before it reports.
-extern int32_t ko_error_module;
-extern int32_t ko_error_code;
-extern char ko_error_detail[KO_ERROR_DETAIL_SIZE];
+// Each thread has its own: a failure is recorded and reported in one step by
+// the thread that met it, so the timer thread (the music engine allocates
+// there) never overwrites a report the main thread is composing.
+extern constinit thread_local int32_t ko_error_module;
+extern constinit thread_local int32_t ko_error_code;
+extern constinit thread_local char ko_error_detail[KO_ERROR_DETAIL_SIZE];
 // When non-zero every module reports as if its own switch were on.
 extern int32_t ko_error_always_report;
 extern int32_t ko_error_count;
 
+// The thread that calls init is the main thread: only it shows boxes.
 int ko_error_init(KO_ERROR_SETUP* setup);
 int ko_error_deinit();
 // texts: message strings indexed by code, closed by a null entry.
@@ -29,6 +33,9 @@ int ko_error_add_module(const char* name, const char* const* texts);
 void ko_error_report();
 // Shows text in an "Alert" box whatever the switches say.
 void ko_error_alert(const char* text);
+// On any thread other than the main one, reports and alerts go to the
+// platform's debug output instead of a box: a modal box belongs to the main
+// thread's window, and the timer thread must never wait on the player.
 
 // The name and message of a registered module (null when out of range).
 const char* ko_error_module_name(int32_t id);

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/internal/io_lines.h"
 #include "core/ko_error.h"
 #include "core/ko_io.h"
 
 namespace {
 
-// The getters read lines of at most 254 characters.
-constexpr int LINE_SIZE = 255;
 // The numeric getters read their value text into a buffer of this size.
 constexpr int NUMBER_TEXT_SIZE = 256;
 
@@ -27,28 +27,24 @@ bool key_matches(std::string_view line, std::string_view key) { return line.star
 
 bool has_line_break(const char* s) { return strpbrk(s, "\r\n") != nullptr; }
 
-// Scans the open file for the key's line in the first matching section;
+// Finds the key's line in the first matching section of the file's lines;
 // records code 12 or 13 when there is none.
-bool find_entry(KO_FILE* file, const char* section, const char* key, char* line) {
-  bool in_section = false;
-  while (ko_io_fgets(line, LINE_SIZE, file)) {
-    if (section_matches(line, section)) {
-      in_section = true;
-      break;
-    }
-  }
-  if (!in_section) {
+const std::string* find_entry(const std::vector<std::string>& lines, const char* section,
+                              const char* key) {
+  const std::string_view section_name = section, key_name = key;
+  auto line = lines.begin();
+  while (line != lines.end() && !section_matches(*line, section_name)) ++line;
+  if (line == lines.end()) {
     ko_error_set_detail("%s", section);
     ko_io_fail(KO_IO_ERR_SECTION);
-    return false;
+    return nullptr;
   }
-  while (ko_io_fgets(line, LINE_SIZE, file)) {
-    if (line[0] == '[') break;
-    if (key_matches(line, key)) return true;
+  for (++line; line != lines.end() && !line->starts_with('['); ++line) {
+    if (key_matches(*line, key_name)) return &*line;
   }
   ko_error_set_detail("[%s]%s", section, key);
   ko_io_fail(KO_IO_ERR_KEY);
-  return false;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- rewriting
@@ -114,26 +110,10 @@ old_file read_old(const char* file_name, std::string& content) {
   return failed ? old_file::unreadable : old_file::read;
 }
 
-// Writes the content beside the file and renames it over the file, so the
-// old content stays whole until the new one is complete.
+// The new content replaces the file whole (the old one stays until the new
+// one is complete and on the disk).
 int replace_file(const char* file_name, const std::string& content) {
-  std::string new_name = std::string(file_name) + ".new";
-  FILE* fp = ko_io_disk_fopen(new_name.c_str(), "w");
-  if (!fp) return 0;
-  bool written = fwrite(content.data(), 1, content.size(), fp) == content.size();
-  written = fclose(fp) == 0 && written;
-  if (!written) {
-    ko_io_disk_remove(new_name.c_str());
-    ko_error_set_detail("%s", file_name);
-    ko_io_fail(KO_IO_ERR_WRITE);
-    return 0;
-  }
-  if (ko_io_disk_rename(new_name.c_str(), file_name) != 0) {
-    ko_io_disk_remove(new_name.c_str());
-    ko_error_set_detail("%s", file_name);
-    ko_io_fail(KO_IO_ERR_RENAME);
-    return 0;
-  }
+  if (!ko_io_disk_replace(file_name, content.data(), content.size())) return 0;
   // No backup file is left beside a file written here.
   ko_io_disk_remove((std::string(file_name) + ".bak").c_str());
   return 1;
@@ -153,15 +133,13 @@ int ko_io_get_string(const char* section, const char* key, char* buffer, int buf
     return 0;
   }
   // A failed open has recorded code 1 with the name as detail.
-  KO_FILE* file = ko_io_fopen(file_name, "rb");
-  if (!file) return 0;
-  char line[LINE_SIZE];
-  bool found = find_entry(file, section, key, line);
-  ko_io_fclose(file);
-  if (!found) return 0;
+  const std::vector<std::string>* lines = ko_io_text_lines(file_name);
+  if (!lines) return 0;
+  const std::string* line = find_entry(*lines, section, key);
+  if (!line) return 0;
 
   size_t key_length = strlen(key);
-  const char* value = strlen(line) > key_length ? line + key_length + 1 : "";
+  const char* value = line->size() > key_length ? line->c_str() + key_length + 1 : "";
   size_t length = strlen(value);
   if (length < size_t(buffer_size)) {
     memcpy(buffer, value, length + 1);

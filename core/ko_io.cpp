@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "core/core_hooks.h"
+#include "core/internal/io_lines.h"
 #include "core/ko_error.h"
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
@@ -63,6 +66,47 @@ int32_t open_count = 0;
 char startup_dir[KO_IO_DIR_SIZE] = "";
 char* ini_path = nullptr;
 KO_IO_TOC ko_io_toc = {};
+
+// Handles on the archive for reading members. A closed member's handle is
+// kept for the next member opened: a table load opens a few hundred members,
+// and opening the archive anew each time costs more than reading them.
+struct archive_handles {
+  std::vector<FILE*> lent;  // held by open members
+  std::vector<FILE*> idle;
+};
+archive_handles ko_io_handles;
+constexpr size_t MAX_IDLE_HANDLES = 4;
+
+FILE* take_handle(const char* mode) {
+  const bool reading = strcmp(mode, "rb") == 0;
+  FILE* fp = nullptr;
+  if (reading && !ko_io_handles.idle.empty()) {
+    fp = ko_io_handles.idle.back();
+    ko_io_handles.idle.pop_back();
+    clearerr(fp);
+  } else {
+    fp = ko_io_disk_fopen(io_setup->archive_name, mode);
+  }
+  if (fp && reading) ko_io_handles.lent.push_back(fp);
+  return fp;
+}
+
+// Keeps a member's reading handle for later; false when it is not one.
+bool keep_handle(FILE* fp) {
+  auto lent = std::find(ko_io_handles.lent.begin(), ko_io_handles.lent.end(), fp);
+  if (lent == ko_io_handles.lent.end()) return false;
+  ko_io_handles.lent.erase(lent);
+  if (ko_io_handles.idle.size() >= MAX_IDLE_HANDLES) return false;
+  ko_io_handles.idle.push_back(fp);
+  return true;
+}
+
+// Closes the kept handles: after a write to the archive their buffers may
+// hold old bytes, and at shutdown they go.
+void drop_idle_handles() {
+  for (FILE* fp : ko_io_handles.idle) fclose(fp);
+  ko_io_handles.idle.clear();
+}
 
 bool report_on() { return ko_io_report_switch() != 0 || ko_error_always_report != 0; }
 
@@ -186,22 +230,33 @@ int toc_load(const char* archive_name) {
 
 // ---------------------------------------------------------------- opening
 
+// The upper-cased copy of a name that members are looked up by; false when
+// no table is loaded or the name cannot be any member's name (a name too
+// long for the copy cannot be).
+bool lookup_name(const char* name, char (&upper)[KO_IO_LOOKUP_SIZE]) {
+  if (!ko_io_toc.entries || !name || !name[0]) return false;
+  if (snprintf(upper, sizeof upper, "%s", name) >= int(sizeof upper)) return false;
+  upper_ascii(upper);
+  return true;
+}
+
+bool entry_matches(const KO_IO_TOC_ENTRY& e, const char* upper) {
+  return strcmp(e.name, upper) == 0 || strcmp(e.alias, upper) == 0;
+}
+
 // Opens the member whose name or alias is the given name, in its own handle
 // on the archive. False when no member of that name could be opened.
 bool open_member(KO_FILE* file, const char* name, const char* mode) {
-  if (!ko_io_toc.entries || !name[0]) return false;
   char upper[KO_IO_LOOKUP_SIZE];
-  // A name too long for the lookup copy cannot be any member's name.
-  if (snprintf(upper, sizeof upper, "%s", name) >= int(sizeof upper)) return false;
-  upper_ascii(upper);
+  if (!lookup_name(name, upper)) return false;
   char member_mode[4];
   snprintf(member_mode, sizeof member_mode, "%s", strcmp(mode, "wb") == 0 ? "r+b" : mode);
   for (int32_t i = 0; i < ko_io_toc.count; ++i) {
     const KO_IO_TOC_ENTRY& e = ko_io_toc.entries[i];
-    if (strcmp(e.name, upper) != 0 && strcmp(e.alias, upper) != 0) continue;
-    FILE* fp = ko_io_disk_fopen(io_setup->archive_name, member_mode);
+    if (!entry_matches(e, upper)) continue;
+    FILE* fp = take_handle(member_mode);
     if (fp && fseek(fp, long(e.offset), SEEK_SET) != 0) {
-      fclose(fp);
+      if (!keep_handle(fp)) fclose(fp);
       fp = nullptr;
     }
     if (!fp) {
@@ -215,7 +270,16 @@ bool open_member(KO_FILE* file, const char* name, const char* mode) {
   return false;
 }
 
+// Every write through the layer may change what was kept of a file.
+void note_write() {
+  ko_io_forget_lines();
+  drop_idle_handles();
+}
+
 // ---------------------------------------------------------------- lines
+//
+// Bytes are taken without the stream's lock: a file belongs to the main
+// thread, and readers take most files a byte at a time.
 
 // Both readers end a line at LF, CR or CR LF (the terminator is not stored)
 // or after n - 1 bytes; none at the end before any byte.
@@ -223,14 +287,14 @@ char* disk_gets(char* buffer, int n, FILE* fp) {
   int stored = 0;
   bool ended = false;
   while (stored < n - 1) {
-    int c = getc(fp);
+    int c = getc_unlocked(fp);
     if (c == EOF) break;
     if (c == '\n') {
       ended = true;
       break;
     }
     if (c == '\r') {
-      int next = getc(fp);
+      int next = getc_unlocked(fp);
       if (next != '\n' && next != EOF) ungetc(next, fp);
       ended = true;
       break;
@@ -250,7 +314,7 @@ char* member_gets(char* buffer, int n, KO_FILE* file, const KO_IO_TOC_ENTRY& e) 
   int stored = 0;
   bool ended = false;
   while (stored < n - 1 && uint64_t(pos) < e.size) {
-    int c = getc(file->fp);
+    int c = getc_unlocked(file->fp);
     if (c == EOF) break;
     ++pos;
     c = uint8_t(c ^ e.key);
@@ -262,6 +326,23 @@ char* member_gets(char* buffer, int n, KO_FILE* file, const KO_IO_TOC_ENTRY& e) 
   }
   buffer[stored] = 0;
   return ended || stored > 0 ? buffer : nullptr;
+}
+
+// Writes count bytes XORed with the key, from a copy so the caller's bytes
+// stay as they are. The number of bytes written.
+size_t write_scrambled(const void* buffer, size_t count, FILE* fp, uint8_t key) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  uint8_t chunk[4096];
+  size_t written = 0;
+  while (written < count) {
+    size_t n = count - written < sizeof chunk ? count - written : sizeof chunk;
+    memcpy(chunk, bytes + written, n);
+    xor_bytes(chunk, n, key);
+    size_t done = fwrite(chunk, 1, n, fp);
+    written += done;
+    if (done < n) break;
+  }
+  return written;
 }
 
 bool is_directory(FILE* fp) {
@@ -281,6 +362,7 @@ int32_t ko_io_open_count() { return open_count; }
 
 int ko_io_init(KO_IO_SETUP* setup) {
   io_setup = setup;
+  ko_io_forget_lines();
   io_module = ko_error_add_module("File I/O", io_texts);
   ko_list_create(&open_files);
   open_count = 0;
@@ -308,6 +390,9 @@ int ko_io_deinit() {
   open_files = nullptr;
   open_count = 0;
   toc_free();
+  drop_idle_handles();
+  ko_io_handles = {};
+  ko_io_forget_lines();
   if (ini_path) ko_mem_free(ini_path);
   ini_path = nullptr;
   io_setup = nullptr;
@@ -360,11 +445,11 @@ int ko_io_fclose(KO_FILE* file) {
     return EOF;
   }
   int result = 0;
-  if (file->fp) {
+  if (file->fp && !keep_handle(file->fp)) {
     // The C library releases the handle even when the close fails.
     result = fclose(file->fp);
-    file->fp = nullptr;
   }
+  file->fp = nullptr;
   if (result != 0) {
     ko_io_fail(KO_IO_ERR_CLOSE);
     return result;
@@ -387,28 +472,41 @@ size_t ko_io_fread(void* buffer, size_t item_size, size_t item_count, KO_FILE* f
 
 size_t ko_io_fwrite(const void* buffer, size_t item_size, size_t item_count, KO_FILE* file) {
   if (!buffer || !file || !file->fp) return 0;
+  note_write();
   const KO_IO_TOC_ENTRY* e = member_of(file);
   if (!e) return fwrite(buffer, item_size, item_count, file->fp);
-  // A member is written scrambled, from a copy so the caller's bytes stay as they are.
   size_t total;
   if (item_size == 0 || __builtin_mul_overflow(item_size, item_count, &total)) return 0;
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  uint8_t chunk[4096];
-  size_t written = 0;
-  while (written < total) {
-    size_t n = total - written < sizeof chunk ? total - written : sizeof chunk;
-    memcpy(chunk, bytes + written, n);
-    xor_bytes(chunk, n, e->key);
-    size_t done = fwrite(chunk, 1, n, file->fp);
-    written += done;
-    if (done < n) break;
+  return write_scrambled(buffer, total, file->fp, e->key) / item_size;
+}
+
+int ko_io_fputc(int byte, KO_FILE* file) {
+  if (!file || !file->fp) return EOF;
+  note_write();
+  const KO_IO_TOC_ENTRY* e = member_of(file);
+  const uint8_t plain = uint8_t(byte);
+  if (fputc(e ? plain ^ e->key : plain, file->fp) == EOF) {
+    ko_io_fail(KO_IO_ERR_WRITE);
+    return EOF;
   }
-  return written / item_size;
+  return plain;
+}
+
+int ko_io_fputs(const char* text, KO_FILE* file) {
+  if (!text || !file || !file->fp) return EOF;
+  note_write();
+  const KO_IO_TOC_ENTRY* e = member_of(file);
+  size_t length = strlen(text);
+  // A scrambled text may hold zero bytes, so a member's text goes as bytes.
+  int result = e ? (write_scrambled(text, length, file->fp, e->key) == length ? 0 : EOF)
+                 : fputs(text, file->fp);
+  if (result == EOF) ko_io_fail(KO_IO_ERR_WRITE);
+  return result;
 }
 
 int ko_io_fgetc(KO_FILE* file) {
   if (!file || !file->fp) return EOF;
-  int c = fgetc(file->fp);
+  int c = getc_unlocked(file->fp);
   const KO_IO_TOC_ENTRY* e = member_of(file);
   if (c != EOF && e) c = uint8_t(c ^ e->key);
   return c;
@@ -552,12 +650,16 @@ bool ko_io_disk_path(const char* name, std::string& path) {
   return plat::resolve_path(name, path);
 }
 
+// Modes that may create or change the file.
+bool writes(const char* mode) { return strpbrk(mode, "wa+") != nullptr; }
+
 FILE* ko_io_disk_fopen(const char* name, const char* mode) {
   std::string path;
   if (!mode || !ko_io_disk_path(name, path)) {
     errno = EINVAL;
     return nullptr;
   }
+  if (writes(mode)) ko_io_forget_lines();
   FILE* fp = fopen(path.c_str(), mode);
   if (fp && is_directory(fp)) {
     fclose(fp);
@@ -570,11 +672,22 @@ FILE* ko_io_disk_fopen(const char* name, const char* mode) {
 int ko_io_disk_rename(const char* from, const char* to) {
   std::string from_path, to_path;
   if (!ko_io_disk_path(from, from_path) || !ko_io_disk_path(to, to_path)) return -1;
-  return rename(from_path.c_str(), to_path.c_str());
+  ko_io_forget_lines();
+  return plat::rename_path(from_path, to_path);
 }
 
 int ko_io_disk_remove(const char* name) {
   std::string path;
   if (!ko_io_disk_path(name, path)) return -1;
-  return remove(path.c_str());
+  ko_io_forget_lines();
+  return plat::remove_path(path);
+}
+
+int32_t ko_io_member_entry(const char* name) {
+  char upper[KO_IO_LOOKUP_SIZE];
+  if (!lookup_name(name, upper)) return 0;
+  for (int32_t i = 0; i < ko_io_toc.count; ++i) {
+    if (entry_matches(ko_io_toc.entries[i], upper)) return i + 1;
+  }
+  return 0;
 }

@@ -71,6 +71,11 @@ KO_FILE* ko_io_fopen(const char* name, const char* mode);
 int ko_io_fclose(KO_FILE* file);
 size_t ko_io_fread(void* buffer, size_t item_size, size_t item_count, KO_FILE* file);
 size_t ko_io_fwrite(const void* buffer, size_t item_size, size_t item_count, KO_FILE* file);
+// The byte written (as unsigned char), or EOF with code 2 when the write
+// fails. A member's byte is stored XORed with its key.
+int ko_io_fputc(int byte, KO_FILE* file);
+// Non-negative when the whole text is written, else EOF with code 2.
+int ko_io_fputs(const char* text, KO_FILE* file);
 int ko_io_fgetc(KO_FILE* file);
 char* ko_io_fgets(char* buffer, int n, KO_FILE* file);
 int ko_io_fseek(KO_FILE* file, long offset, int origin);
@@ -99,3 +104,10 @@ FILE* ko_io_disk_fopen(const char* name, const char* mode);
 // 0 on success, as the C library's rename and remove.
 int ko_io_disk_rename(const char* from, const char* to);
 int ko_io_disk_remove(const char* name);
+// Replaces the disk file with the bytes, for every writer of a file that
+// matters (settings, high scores): they go to a new file beside it, which is
+// flushed to the disk, given the old file's permission bits and renamed over
+// the old one; then the folder is flushed. 1 on success; on any failure 0,
+// the old file as it was and no new file left (code 2 when the write failed,
+// 5 when the rename did).
+int ko_io_disk_replace(const char* name, const void* bytes, size_t size);

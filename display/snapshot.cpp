@@ -26,14 +26,14 @@ outcome write_as(const std::string& path, int n) {
   std::snprintf(part_name, sizeof part_name, "Snap%04d.part", n);
   std::string part_path;
   if (!plat::resolve_path(part_name, part_path)) return outcome::failed;
-  std::remove(part_path.c_str());
+  plat::remove_path(part_path);
   if (!ko_img_save_pcx(&screen_buffer, part_name, nullptr)) {
-    std::remove(part_path.c_str());
+    plat::remove_path(part_path);
     return outcome::failed;
   }
   int linked = ::link(part_path.c_str(), path.c_str());
   int error = errno;
-  std::remove(part_path.c_str());
+  plat::remove_path(part_path);
   if (linked == 0) return outcome::written;
   return error == EEXIST ? outcome::taken : outcome::failed;
 }

@@ -46,6 +46,12 @@ void set_priority_class(uint32_t priority);
 // be created). Drive letters, absolute paths, empty names and '..' components
 // are refused: the result is false and out is left empty.
 bool resolve_path(const char* name, std::string& out);
+// Remove and rename a real path (as resolve_path gives it), 0 on success as
+// the C library's calls. The lookup keeps what it has learnt of each folder;
+// these two keep that knowledge true, so every remove and rename of the
+// program goes through them.
+int remove_path(const std::string& path);
+int rename_path(const std::string& from, const std::string& to);
 
 // ---------------------------------------------------------------- windows and messages
 //

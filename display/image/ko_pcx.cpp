@@ -191,7 +191,7 @@ int ko_img_save_pcx(const PCX_BITMAP* image, const char* name, const KO_RECT* re
   if (!fp) return 0;
   bool ok = write_pcx(fp, image, r);
   ok = (std::fclose(fp) == 0) && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 1;
-  std::remove(temp.c_str());
+  if (ok && plat::rename_path(temp, path) == 0) return 1;
+  plat::remove_path(temp);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "platform/headless/headless.h"
 #include "platform/internal/common.h"
@@ -22,6 +23,8 @@ struct virtual_timer {
 
 uint32_t virtual_ticks = 0x00100000;
 std::vector<std::string> debug_log;
+// Any thread may write debug output (the timer thread's reports do).
+std::mutex debug_lock;
 headless::exit_hook on_exit = nullptr;
 uint32_t priority = NORMAL_PRIORITY_CLASS;
 
@@ -45,7 +48,10 @@ uint32_t next_due(uint32_t until) {
 
 uint32_t tick_ms() { return virtual_ticks; }
 void sleep_ms(uint32_t ms) { headless::advance(ms); }
-void debug_output(const char* text) { debug_log.emplace_back(text ? text : ""); }
+void debug_output(const char* text) {
+  std::lock_guard<std::mutex> hold(debug_lock);
+  debug_log.emplace_back(text ? text : "");
+}
 void set_priority_class(uint32_t p) { priority = p; }
 
 void exit_process(int code) {

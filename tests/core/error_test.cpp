@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/core_hooks.h"
 #include "core/ko_error.h"
+#include "core/ko_io.h"
+#include "core/ko_mem.h"
 #include "platform/headless/headless.h"
 #include "tests/support/core_env.h"
 
@@ -93,6 +97,44 @@ TEST(ErrorRegistry, AlertsGoToTheInstalledBoxAndThenBackToThePlatformsBox) {
   EXPECT_EQ(shown, std::vector<std::string>{"Alert|one"});
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0].text, "two");
+}
+
+// The timer thread allocates through the music engine while the main thread
+// fails elsewhere: each thread keeps its own report, and only the main thread
+// shows boxes; the other one's reports go to the debug output.
+TEST(ErrorRegistry, EachThreadKeepsItsReportAndOnlyTheMainThreadShowsBoxes) {
+  core_env env;
+  env.mem_setup.report = 1;
+  KO_IO_SETUP io_setup{1, nullptr, nullptr};
+  ko_io_init(&io_setup);
+  plat::headless::debug_lines().clear();
+  constexpr int ROUNDS = 300;
+  std::thread other([] {
+    for (int i = 0; i < ROUNDS; ++i) {
+      void* foreign = std::malloc(8);
+      ko_mem_free(foreign);  // always alerts
+      std::free(foreign);
+      ko_mem_free(nullptr);  // "Memory" code 0, under the switch
+      EXPECT_EQ(ko_error_code, 0);
+    }
+  });
+  for (int i = 0; i < ROUNDS; ++i) {
+    EXPECT_EQ(ko_io_fopen("no such file", "rb"), nullptr);
+    EXPECT_EQ(ko_error_module, ko_io_module_id());
+    EXPECT_EQ(ko_error_code, KO_IO_ERR_OPEN);
+  }
+  other.join();
+  ko_io_deinit();
+
+  ASSERT_EQ(boxes().size(), size_t(ROUNDS));
+  for (const auto& box : boxes())
+    EXPECT_EQ(box.text, "In module File I/O \n\n Could not open file\n\nno such file");
+  const auto& lines = plat::headless::debug_lines();
+  ASSERT_EQ(lines.size(), size_t(2 * ROUNDS));
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    EXPECT_EQ(lines[i], "Alert: Warning, did not add with ko_malloc()\n");
+    EXPECT_EQ(lines[i + 1], "Alert: In module Memory \n\n Tried to free a NULL pointer!\n\n\n");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <climits>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -243,6 +248,114 @@ TEST(KeyFiles, AFailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(ko_io_put_string("A", "x", "2", "nowhere\\d.ini"), 0);
   EXPECT_EQ(io_env::listing(), (std::set<std::string>{"a.ini", "a.ini.new", "b.ini", "c.ini"}));
   EXPECT_TRUE(boxes().empty());
+}
+
+mode_t mode_of(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(KeyFiles, APutKeepsTheFilesPermissions) {
+  for (mode_t mode : {0600, 0640, 0604, 0755}) {
+    io_env env;
+    temp_dir::write("a.ini", "[A]\nx=1\n");
+    ASSERT_EQ(chmod("a.ini", mode), 0);
+    ASSERT_EQ(env.start_without_archive(), 1);
+    EXPECT_EQ(ko_io_put_string("A", "x", "2", "A.INI"), 1);
+    EXPECT_EQ(temp_dir::read("a.ini"), "[A]\nx=2\n");
+    EXPECT_EQ(mode_of("a.ini"), mode) << std::oct << mode;
+  }
+  io_env env;
+  ASSERT_EQ(env.start_without_archive(), 1);
+  mode_t mask = umask(022);
+  EXPECT_EQ(ko_io_put_string("A", "x", "2", "new.ini"), 1);
+  umask(mask);
+  EXPECT_EQ(mode_of("new.ini"), 0644u);
+}
+
+// A file size limit makes the write of the new content fail halfway, as a
+// full disk would.
+TEST(KeyFiles, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  io_env env;
+  temp_dir::write("a.ini", "[A]\nx=1\n");
+  ASSERT_EQ(env.start_without_archive(), 1);
+  rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 16;
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  ko_error_code = -1;
+  int result = ko_io_put_string("A", "x", std::string(100, 'y').c_str(), "a.ini");
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ko_error_code, KO_IO_ERR_WRITE);
+  EXPECT_STREQ(ko_error_detail, "a.ini");
+  EXPECT_EQ(temp_dir::read("a.ini"), "[A]\nx=1\n");
+  EXPECT_EQ(io_env::listing(), std::set<std::string>{"a.ini"});
+}
+
+// Makes a file look as if it was written long ago.
+void backdate(const char* path) {
+  timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path, long_ago, 0), 0);
+}
+
+std::string value_of(const char* key, const char* file_name) {
+  char value[64];
+  ko_io_get_string("A", key, value, sizeof value, file_name);
+  return value;
+}
+
+// The getters keep a file's lines between calls; whatever changes the file,
+// the next get reads what is there.
+TEST(KeyFiles, GettersSeeEveryChangeAtOnce) {
+  io_env env;
+  temp_dir::write("t.ini", "[A]\nk=1\n");
+  backdate("t.ini");
+  env.archive({{"T.INI", "", "[A]\nk=archive\n", 0x21}});
+  ASSERT_EQ(env.start(), 1);
+  EXPECT_EQ(value_of("k", "t.ini"), "archive");
+  env.stop();
+  ASSERT_EQ(env.start_without_archive(), 1);
+  EXPECT_EQ(value_of("k", "t.ini"), "1");
+
+  struct {
+    const char* what;
+    void (*change)();
+    const char* value;  // of k in t.ini afterwards
+  } steps[] = {
+      {"a put", [] { ko_io_put_string("A", "k", "2", "T.INI"); }, "2"},
+      {"another program, same size", [] { temp_dir::write("t.ini", "[A]\nk=3\n"); }, "3"},
+      {"another program, in place",
+       [] {
+         FILE* fp = fopen("t.ini", "r+b");
+         fseek(fp, 6, SEEK_SET);
+         fputc('4', fp);
+         fclose(fp);
+       },
+       "4"},
+      {"renamed away", [] { ko_io_disk_rename("t.ini", "u.ini"); }, ""},
+      {"renamed back", [] { ko_io_disk_rename("U.INI", "t.ini"); }, "4"},
+      {"written through the file layer",
+       [] {
+         KO_FILE* file = ko_io_fopen("t.ini", "wb");
+         ko_io_fputs("[A]\nk=5\n", file);
+         ko_io_fclose(file);
+       },
+       "5"},
+      {"removed", [] { ko_io_disk_remove("t.ini"); }, ""},
+  };
+  for (const auto& step : steps) {
+    if (std::filesystem::exists("t.ini")) {
+      backdate("t.ini");  // kept from here on
+      value_of("k", "t.ini");
+    }
+    step.change();
+    EXPECT_EQ(value_of("k", "t.ini"), step.value) << step.what;
+  }
+  EXPECT_EQ(ko_io_open_count(), 0);
 }
 
 }  // namespace

@@ -186,6 +186,57 @@ TEST(FileLayer, WritingAMemberScramblesItInTheArchive) {
   EXPECT_EQ(stored[0], char('h' ^ 0x5A));
 }
 
+// The character and text writers store a member's bytes scrambled; a file
+// opened for reading refuses them with "Could not write to file".
+TEST(FileLayer, CharacterAndTextWriters) {
+  struct {
+    const char* what;
+    const char* name;
+    const char* mode;
+    bool written;
+  } cases[] = {
+      {"disk file", "out.txt", "wb", true},
+      {"member", "save.dat", "wb", true},
+      {"disk file read only", "in.txt", "rb", false},
+      {"member read only", "save.dat", "rb", false},
+  };
+  for (const auto& c : cases) {
+    io_env env;
+    temp_dir::write("in.txt", "......");
+    env.archive({{"SAVE.DAT", "", "......", 0x5A}});
+    ASSERT_EQ(env.start(), 1);
+    KO_FILE* file = ko_io_fopen(c.name, c.mode);
+    ASSERT_NE(file, nullptr) << c.what;
+    ko_error_code = -1;
+    EXPECT_EQ(ko_io_fputc(0x1A8, file), c.written ? 0xA8 : EOF) << c.what;
+    EXPECT_EQ(ko_io_fputc('b', file), c.written ? 'b' : EOF) << c.what;
+    int put = ko_io_fputs("cd\n", file);
+    EXPECT_EQ(put >= 0, c.written) << c.what;
+    EXPECT_EQ(ko_error_code, c.written ? -1 : KO_IO_ERR_WRITE) << c.what;
+    EXPECT_EQ(ko_io_fclose(file), 0);
+    file = ko_io_fopen(c.name, "rb");
+    EXPECT_EQ(read_bytes(file, 5), c.written ? "\xA8" "bcd\n" : ".....") << c.what;
+    ko_io_fclose(file);
+  }
+  // A member read before the write reads the new bytes after it.
+  io_env env;
+  env.archive({{"SAVE.DAT", "", "......", 0x5A}});
+  ASSERT_EQ(env.start(), 1);
+  KO_FILE* file = ko_io_fopen("save.dat", "rb");
+  EXPECT_EQ(read_bytes(file, 6), "......");
+  ko_io_fclose(file);
+  file = ko_io_fopen("save.dat", "wb");
+  ko_io_fputs("hi", file);
+  ko_io_fclose(file);
+  file = ko_io_fopen("save.dat", "rb");
+  EXPECT_EQ(read_bytes(file, 3), "hi.");
+  ko_io_fclose(file);
+  const std::string scrambled = {'h' ^ 0x5A, 'i' ^ 0x5A, '.' ^ 0x5A};
+  EXPECT_EQ(temp_dir::read("TABLEPAK.DAT").substr(0, 3), scrambled);
+  EXPECT_EQ(ko_io_fputc('x', nullptr), EOF);
+  EXPECT_EQ(ko_io_fputs("x", nullptr), EOF);
+}
+
 // Lines of a file, as ko_io_fgets(255) gives them until it returns none.
 std::vector<std::string> lines_of(const char* name) {
   std::vector<std::string> lines;
