@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/ko_io.h"
+#include "core/ko_core.h"
 #include "game/game_hooks.h"
 #include "game/table.h"
 #include "platform/plat.h"
-#include "tests/support/core_env.h"
+#include "tests/support/game_hook_recorder.h"
 #include "tools/mkdata/installation.h"
 
 namespace {
@@ -69,8 +69,10 @@ struct installation {
     char pattern[] = "/tmp/kobench-XXXXXX";
     dir = mkdtemp(pattern);
     std::filesystem::current_path(dir);
-    core_env core;
+    KO_CORE_SETUP core;
+    ko_core_start(&core);
     written = mkdata::write_installation();
+    ko_core_stop();
     // Files changed a moment ago are read anew at every get (their times may
     // not show the next change yet); the program reads settled data.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -84,15 +86,14 @@ struct installation {
 // One load of the table with the file layer opened for it (with or without
 // the archive) and closed after it, as the program's start and end do.
 struct table_loader {
-  core_env core;
+  KO_CORE_SETUP core;
   char archive_name[55] = "TABLEPAK.DAT";
-  KO_IO_SETUP io_setup{0, nullptr, nullptr};
   explicit table_loader(bool archive) {
-    if (archive) io_setup.archive_name = archive_name;
-    ko_io_init(&io_setup);
+    if (archive) core.io.archive_name = archive_name;
+    ko_core_start(&core);
     game_set_hooks(game_quiet_hooks());
   }
-  ~table_loader() { ko_io_deinit(); }
+  ~table_loader() { ko_core_stop(); }
   static double load() {
     forget_folders();
     auto start = std::chrono::steady_clock::now();
