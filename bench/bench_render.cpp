@@ -53,7 +53,7 @@ double measure(benchmark::State& state, const std::vector<uint8_t>& backdrop, do
   std::vector<uint8_t> frame(backdrop.size()), copy(backdrop.size());
   uint8_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = uint8_t(255 - i);
-  render_target = frame.data();
+  view.render_target = frame.data();
   double render_s = 0, lookup_s = 0;
   for (auto _ : state) {
     std::memcpy(frame.data(), backdrop.data(), frame.size());
@@ -68,7 +68,7 @@ double measure(benchmark::State& state, const std::vector<uint8_t>& backdrop, do
     render_s += std::chrono::duration<double>(t1 - t0).count();
     lookup_s += std::chrono::duration<double>(t2 - t1).count();
   }
-  render_target = nullptr;
+  view.render_target = nullptr;
   const double ratio = lookup_s > 0 ? render_s / lookup_s : 0;
   state.counters["ratio"] = ratio;
   state.counters["render_us"] = benchmark::Counter(render_s * 1e6 / double(state.iterations()));
@@ -84,12 +84,12 @@ void BM_render_world(benchmark::State& state) {
   }
   load_transparency_tables(fixture::TRANSP);
   std::vector<uint8_t> backdrop(size_t(w * h), 0);
-  render_target = backdrop.data();
+  view.render_target = backdrop.data();
   set_view_size(h - 1, w - 1);
   init_3d_engine();
-  shade_cells = shade_sprites = 1;
-  fog_rows = 50;
-  horizon_shift = -50;
+  view.shade_cells = view.shade_sprites = 1;
+  view.fog_rows = 50;
+  view.horizon_shift = -50;
   measure(state, backdrop, 120, 50, 330);
   deinit_3d_engine();
   free_level();
@@ -112,7 +112,7 @@ void BM_render_haunthall(benchmark::State& state) {
     game_tick();
   }
   std::vector<uint8_t> backdrop(size_t(w * h), 0);
-  render_target = backdrop.data();
+  view.render_target = backdrop.data();
   draw_background(table_cam.x, table_cam.y);
   haunthall_ratios[{w, h}] = measure(state, backdrop, table_cam.x, table_cam.y, view_camera_z());
   table_unload();

@@ -35,8 +35,8 @@ void show_frame(const animated_bitmap& a) {
   if (a.kind == 0) {
     if (source < 0 || source >= BITMAP_TABLE_SIZE || a.display < 0 || a.display >= BITMAP_TABLE_SIZE)
       return;
-    const tile_bitmap& from = bitmap_index[source];
-    tile_bitmap& to = bitmap_index[a.display];
+    const tile_bitmap& from = level.bitmap_index[source];
+    tile_bitmap& to = level.bitmap_index[a.display];
     to.atlas_offset = from.atlas_offset;
     to.has_colour0 = from.has_colour0;
     to.blend = from.blend;
@@ -45,8 +45,8 @@ void show_frame(const animated_bitmap& a) {
     if (source < 0 || source >= SPRITE_BITMAP_TABLE_SIZE || a.display < 0 ||
         a.display >= SPRITE_BITMAP_TABLE_SIZE)
       return;
-    const sprite_bitmap& from = sprite_bitmaps[source];
-    sprite_bitmap& to = sprite_bitmaps[a.display];
+    const sprite_bitmap& from = level.sprite_bitmaps[source];
+    sprite_bitmap& to = level.sprite_bitmaps[a.display];
     to.height = from.height;
     to.width = from.width;
     to.pixels = from.pixels;
@@ -63,8 +63,10 @@ void step_bitmap(animated_bitmap& a, double dt) {
 }
 
 world_cell* cell_at(const mov_cell& m) {
-  if (m.row < 0 || m.row >= world_rows || m.column < 0 || m.column >= world_columns) return nullptr;
-  return &world[m.row * world_columns + m.column];
+  if (m.row < 0 || m.row >= settings.world_rows || m.column < 0 ||
+      m.column >= settings.world_columns)
+    return nullptr;
+  return &level.world[m.row * settings.world_columns + m.column];
 }
 
 void set_face(int16_t (&face)[4], double altitude) {
@@ -125,7 +127,7 @@ void step_animated_object(ani_object& a, double dt) {
   if (a.waypoint_count == 0 || object <= 0 || object >= OBJECT_TABLE_SIZE) return;
   a.time_left -= dt;
   if (a.time_left > 0) {
-    const map_object& o = objects[object];
+    const map_object& o = level.objects[object];
     int k = a.current;
     move_object(object, o.x + a.vx[k] * dt, o.y + a.vy[k] * dt, o.z + a.vz[k] * dt);
     return;
@@ -141,14 +143,15 @@ void step_animated_object(ani_object& a, double dt) {
 }  // namespace
 
 void update_animated_bitmaps(double dt) {
-  for (int32_t i = 0; i < animated_bitmap_count; ++i)
-    if (animated_bitmap_index[i].active) step_bitmap(animated_bitmap_index[i], dt);
+  for (int32_t i = 0; i < level.animated_bitmap_count; ++i)
+    if (level.animated_bitmap_index[i].active) step_bitmap(level.animated_bitmap_index[i], dt);
 }
 
 void update_moving_cells(double dt) {
-  for (int32_t i = 0; i < mov_cell_count; ++i) step_moving_cell(mov_cell_index[i], dt);
+  for (int32_t i = 0; i < level.mov_cell_count; ++i) step_moving_cell(level.mov_cell_index[i], dt);
 }
 
 void update_animated_objects(double dt) {
-  for (int32_t i = 0; i < ani_object_count; ++i) step_animated_object(Ani_Objects_Index[i], dt);
+  for (int32_t i = 0; i < level.ani_object_count; ++i)
+    step_animated_object(level.Ani_Objects_Index[i], dt);
 }

@@ -39,15 +39,17 @@ void str_upper(char* s) {
   }
 }
 
-int32_t find_bitmap(const char* name) { return find_name(name, bitmap_index, bitmap_count); }
+int32_t find_bitmap(const char* name) {
+  return find_name(name, level.bitmap_index, level.bitmap_count);
+}
 
 int32_t find_sprite_bitmap(const char* name) {
-  return find_name(name, sprite_bitmaps, sprite_bitmap_count);
+  return find_name(name, level.sprite_bitmaps, level.sprite_bitmap_count);
 }
 
 int32_t find_sprite_animation(const char* name) {
   const int32_t n = find_sprite_bitmap(name);
-  return n < 0 ? -1 : sprite_bitmaps[n].animation;
+  return n < 0 ? -1 : level.sprite_bitmaps[n].animation;
 }
 
 int read_def_line(KO_FILE* file, char* buffer) {

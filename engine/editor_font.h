@@ -9,9 +9,6 @@ constexpr int EDITOR_GLYPH_BYTES = 7;     // one byte per row, bits 4..0 left to
 constexpr int EDITOR_FONT_BLOCK = 1792;   // room for 256 glyphs
 constexpr int EDITOR_CHAR_STEP = 6;
 
-extern uint8_t* editor_font;
-extern uint8_t editor_font_map[256];
-
 void load_editor_font(const char* file_name);
 void free_editor_font();
 void init_editor_font_map();

@@ -1,6 +1,7 @@
 #include "engine/engine_hooks.h"
 
 #include "core/hook_fill.h"
+#include "engine/internal/private_state.h"
 
 namespace {
 
@@ -20,3 +21,5 @@ void engine_set_hooks(const engine_hooks& hooks) {
 }
 
 const engine_hooks& engine_hook() { return state.installed; }
+
+void engine_hooks_reset_state() { state = {}; }

@@ -9,11 +9,11 @@ namespace {
 // The cell that (x, z) falls in, or null outside the world and on a cell
 // with tile 0.
 const world_cell* cell_at(double x, double z) {
-  if (!world || cell_size <= 0) return nullptr;
-  if (!(x >= 0 && x < double(world_columns) * cell_size)) return nullptr;
-  if (!(z >= 0 && z < double(world_rows) * cell_size)) return nullptr;
-  const int64_t col = int64_t(x) / cell_size, row = int64_t(z) / cell_size;
-  const world_cell& cell = world[row * world_columns + col];
+  if (!level.world || settings.cell_size <= 0) return nullptr;
+  if (!(x >= 0 && x < double(settings.world_columns) * settings.cell_size)) return nullptr;
+  if (!(z >= 0 && z < double(settings.world_rows) * settings.cell_size)) return nullptr;
+  const int64_t col = int64_t(x) / settings.cell_size, row = int64_t(z) / settings.cell_size;
+  const world_cell& cell = level.world[row * settings.world_columns + col];
   return cell.tile != 0 ? &cell : nullptr;
 }
 
@@ -22,8 +22,10 @@ const world_cell* cell_at(double x, double z) {
 // corner 0. A level face takes the first case and gives its corner height.
 double face_height(const int16_t corner[4], double x, double z) {
   if (corner[0] == corner[1])
-    return corner[0] + double(int64_t(x) % cell_size) * (corner[2] - corner[0]) / cell_size;
-  return corner[1] + double(int64_t(z) % cell_size) * (corner[0] - corner[1]) / cell_size;
+    return corner[0] +
+           double(int64_t(x) % settings.cell_size) * (corner[2] - corner[0]) / settings.cell_size;
+  return corner[1] +
+         double(int64_t(z) % settings.cell_size) * (corner[0] - corner[1]) / settings.cell_size;
 }
 
 }  // namespace

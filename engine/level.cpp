@@ -12,6 +12,7 @@
 #include "engine/background.h"
 #include "engine/engine_error.h"
 #include "engine/internal/def_tokens.h"
+#include "engine/internal/private_state.h"
 #include "engine/map.h"
 #include "engine/objects.h"
 #include "engine/pcx.h"
@@ -34,20 +35,22 @@ constexpr int64_t MAX_ATLAS_BYTES = int64_t(1) << 28;
 
 // The working state of one load.
 struct load_state {
-  KO_FILE* file;
-  char* line;
-  int32_t floors;  // '#' lines counted by the first pass
-  int32_t walls;   // '$' lines
-  bool got_d, got_e, got_f;
-  bool atlas;
-  int64_t atlas_size;
+  KO_FILE* file = nullptr;
+  char* line = nullptr;
+  int32_t floors = 0;  // '#' lines counted by the first pass
+  int32_t walls = 0;   // '$' lines
+  bool got_d = false, got_e = false, got_f = false;
+  bool atlas = false;
+  int64_t atlas_size = 0;
   // A pending ']' expansion.
-  int32_t steps;
-  int32_t next;
-  int32_t delay;
-  bool ping_pong;
-  char super_name[BITMAP_NAME_SIZE];
-  char super_file[BITMAP_NAME_SIZE];
+  int32_t steps = 0;
+  int32_t next = 0;
+  int32_t delay = 0;
+  bool ping_pong = false;
+  char super_name[BITMAP_NAME_SIZE] = {};
+  char super_file[BITMAP_NAME_SIZE] = {};
+  // A name being looked up: a field may be as long as its line.
+  char lookup_name[DEF_LINE_BUFFER] = {};
 };
 
 load_state ld;
@@ -74,58 +77,64 @@ T* allocate_table(int32_t count, const char* tag, const char* message) {
 }
 
 void allocate_tables() {
-  tiles = allocate_table<tile_def>(TILE_TABLE_SIZE, "tiles in load level", "Not enough memory for 'tiles'");
-  sprites = allocate_table<sprite_def>(SPRITE_TABLE_SIZE, "sprites in load level",
-                                       "Not enoght memory for 'sprites'");
-  objects = allocate_table<map_object>(OBJECT_TABLE_SIZE, "objects in load level",
-                                       "Not enoght memory for 'objects'");
-  Object_EStuff = allocate_table<object_estuff>(OBJECT_TABLE_SIZE, "objects e_stuff in load level",
-                                                "Not enoght memory for 'Object_EStuff'");
-  bitmap_index = allocate_table<tile_bitmap>(BITMAP_TABLE_SIZE, "bitmap index in load level",
-                                             "Not enoght memory for 'bitmap index'");
-  sprite_bitmaps = allocate_table<sprite_bitmap>(SPRITE_BITMAP_TABLE_SIZE,
-                                                 "sprite bitmap index in load level",
-                                                 "Not enoght memory for 'sprite bitmap index'");
-  animated_bitmap_index = allocate_table<animated_bitmap>(
+  level.tiles = allocate_table<tile_def>(TILE_TABLE_SIZE, "tiles in load level",
+                                         "Not enough memory for 'tiles'");
+  level.sprites = allocate_table<sprite_def>(SPRITE_TABLE_SIZE, "sprites in load level",
+                                             "Not enoght memory for 'sprites'");
+  level.objects = allocate_table<map_object>(OBJECT_TABLE_SIZE, "objects in load level",
+                                             "Not enoght memory for 'objects'");
+  level.Object_EStuff = allocate_table<object_estuff>(
+      OBJECT_TABLE_SIZE, "objects e_stuff in load level", "Not enoght memory for 'Object_EStuff'");
+  level.bitmap_index = allocate_table<tile_bitmap>(BITMAP_TABLE_SIZE, "bitmap index in load level",
+                                                   "Not enoght memory for 'bitmap index'");
+  level.sprite_bitmaps =
+      allocate_table<sprite_bitmap>(SPRITE_BITMAP_TABLE_SIZE, "sprite bitmap index in load level",
+                                    "Not enoght memory for 'sprite bitmap index'");
+  level.animated_bitmap_index = allocate_table<animated_bitmap>(
       ANIMATED_BITMAP_TABLE_SIZE, "animated sprite bitmap index in load level",
       "Not enoght memory for 'animated bitmap index'");
-  mov_cell_index = allocate_table<mov_cell>(MOV_CELL_TABLE_SIZE, "mov cell index in load level",
-                                            "Not enoght memory for 'mov_cell_index'");
-  Ani_Objects_Index = allocate_table<ani_object>(ANI_OBJECT_TABLE_SIZE,
-                                                 "ani objects index in load level",
-                                                 "Not enoght memory for 'Ani_Objects_Index'\n");
-  bitmap_count = 0;
-  sprite_bitmap_count = 0;
-  animated_bitmap_count = 0;
-  ani_object_count = 0;
-  mov_cell_count = 0;
+  level.mov_cell_index =
+      allocate_table<mov_cell>(MOV_CELL_TABLE_SIZE, "mov cell index in load level",
+                               "Not enoght memory for 'mov_cell_index'");
+  level.Ani_Objects_Index =
+      allocate_table<ani_object>(ANI_OBJECT_TABLE_SIZE, "ani objects index in load level",
+                                 "Not enoght memory for 'Ani_Objects_Index'\n");
+  level.bitmap_count = 0;
+  level.sprite_bitmap_count = 0;
+  level.animated_bitmap_count = 0;
+  level.ani_object_count = 0;
+  level.mov_cell_count = 0;
 }
 
 // The world size and cell size of the settings, checked before the world is
 // made from them.
 void check_world_settings() {
-  if (world_rows < 1 || world_columns < 1 || world_rows > MAX_WORLD_SIDE ||
-      world_columns > MAX_WORLD_SIDE || int64_t(world_rows) * world_columns > MAX_WORLD_CELLS) {
-    engine_fatal(0, "Wrong size of the world : %d x %d", world_rows, world_columns);
+  if (settings.world_rows < 1 || settings.world_columns < 1 ||
+      settings.world_rows > MAX_WORLD_SIDE || settings.world_columns > MAX_WORLD_SIDE ||
+      int64_t(settings.world_rows) * settings.world_columns > MAX_WORLD_CELLS) {
+    engine_fatal(0, "Wrong size of the world : %d x %d", settings.world_rows,
+                 settings.world_columns);
   }
-  if (cell_size < 1 || cell_size > MAX_CELL_SIZE) engine_fatal(0, "Wrong cell size : %d", cell_size);
+  if (settings.cell_size < 1 || settings.cell_size > MAX_CELL_SIZE)
+    engine_fatal(0, "Wrong cell size : %d", settings.cell_size);
 }
 
 void allocate_world() {
   check_world_settings();
-  const int32_t cells = world_rows * world_columns;
-  world = allocate_table<world_cell>(cells, "world in load level", "Not enough memory for 'world'");
-  tiles_obj = allocate_table<cell_object_list>(cells, "tiles obj in load level",
-                                               "Not enough memory for 'tiles_obj'");
+  const int32_t cells = settings.world_rows * settings.world_columns;
+  level.world =
+      allocate_table<world_cell>(cells, "world in load level", "Not enough memory for 'world'");
+  level.tiles_obj = allocate_table<cell_object_list>(cells, "tiles obj in load level",
+                                                     "Not enough memory for 'tiles_obj'");
 }
 
 // A level without a definition file: empty tables and an empty world, so
 // that whatever walks the level afterwards finds nothing in it.
 uint8_t load_failed() {
-  if (!tiles) allocate_tables();
+  if (!level.tiles) allocate_tables();
   allocate_world();
   reset_level_state();
-  object_count = 0;
+  level.object_count = 0;
   free_checked(ld.line);
   ld = {};
   return 1;
@@ -134,22 +143,24 @@ uint8_t load_failed() {
 bool divides_atlas(int32_t v) { return v >= 1 && v <= ATLAS_PITCH && ATLAS_PITCH % v == 0; }
 
 int64_t floor_region_size() {
-  return int64_t((ld.floors - 1) / (ATLAS_PITCH / floor_size) + 1) * floor_size * ATLAS_PITCH;
+  return int64_t((ld.floors - 1) / (ATLAS_PITCH / settings.floor_size) + 1) * settings.floor_size *
+         ATLAS_PITCH;
 }
 
 void allocate_atlas() {
-  if (!divides_atlas(floor_size) || !divides_atlas(wall_width) || wall_height < 1 ||
-      wall_height > MAX_WALL_HEIGHT) {
-    fail("Wrong sizes for the tile atlas : %d %d %d", floor_size, wall_width, wall_height);
+  if (!divides_atlas(settings.floor_size) || !divides_atlas(settings.wall_width) ||
+      settings.wall_height < 1 || settings.wall_height > MAX_WALL_HEIGHT) {
+    fail("Wrong sizes for the tile atlas : %d %d %d", settings.floor_size, settings.wall_width,
+         settings.wall_height);
   }
-  const int64_t walls =
-      int64_t((ld.walls - 1) / (ATLAS_PITCH / wall_width) + 1) * wall_height * ATLAS_PITCH;
+  const int64_t walls = int64_t((ld.walls - 1) / (ATLAS_PITCH / settings.wall_width) + 1) *
+                        settings.wall_height * ATLAS_PITCH;
   ld.atlas_size = floor_region_size() + walls;
   if (ld.atlas_size + ATLAS_SLACK > MAX_ATLAS_BYTES) fail("Sorry, Not enough memory for tiles");
-  tile_buffer = static_cast<uint8_t*>(
+  level.tile_buffer = static_cast<uint8_t*>(
       alloc_tagged(static_cast<int32_t>(ld.atlas_size + ATLAS_SLACK), "tile buffer in load level"));
-  if (!tile_buffer) fail("Sorry, Not enough memory for tiles");
-  tile_buffer_size = static_cast<int32_t>(ld.atlas_size + ATLAS_SLACK);
+  if (!level.tile_buffer) fail("Sorry, Not enough memory for tiles");
+  level.tile_buffer_size = static_cast<int32_t>(ld.atlas_size + ATLAS_SLACK);
   ld.atlas = true;
 }
 
@@ -180,8 +191,10 @@ void take_lookup_name(const def_cursor::token& t, char* out) {
   str_upper(out);
 }
 
-bool tile_defined(int32_t n) { return n >= 1 && n <= MAX_TILE_NUMBER && tiles[n].defined; }
-bool sprite_defined(int32_t n) { return n >= 0 && n <= MAX_SPRITE_NUMBER && sprites[n].defined; }
+bool tile_defined(int32_t n) { return n >= 1 && n <= MAX_TILE_NUMBER && level.tiles[n].defined; }
+bool sprite_defined(int32_t n) {
+  return n >= 0 && n <= MAX_SPRITE_NUMBER && level.sprites[n].defined;
+}
 
 // ---------------------------------------------------------------- '@'
 
@@ -194,17 +207,19 @@ void load_background_line(const char* line) {
   if (!copy_token(t, file, FILE_NAME_SIZE)) fail("File name too long in Background");
   load_background(file);
   if (!next_field(c, ",", ",", &t)) fail("Parameter missing in Background (hor)");
-  background_hscale = def_number(t);
+  settings.background_hscale = def_number(t);
   if (!next_field(c, ",", "", &t)) fail("Parameter missing in Background (ver)\n");
-  background_vscale = def_number(t);
-  if (background_hscale < 100) {
-    engine_error("*Scale for background should be at least 100 -> %d", background_hscale);
+  settings.background_vscale = def_number(t);
+  if (settings.background_hscale < 100) {
+    engine_error("*Scale for background should be at least 100 -> %d", settings.background_hscale);
   }
-  if (background_vscale < 100) {
-    engine_error("Scale for background should be at least 100 -> %d", background_vscale);
+  if (settings.background_vscale < 100) {
+    engine_error("Scale for background should be at least 100 -> %d", settings.background_vscale);
   }
-  if (background_hscale > MAX_BACKGROUND_SCALE || background_vscale > MAX_BACKGROUND_SCALE) {
-    fail("Scale for background is too big -> %d %d", background_hscale, background_vscale);
+  if (settings.background_hscale > MAX_BACKGROUND_SCALE ||
+      settings.background_vscale > MAX_BACKGROUND_SCALE) {
+    fail("Scale for background is too big -> %d %d", settings.background_hscale,
+         settings.background_vscale);
   }
 }
 
@@ -213,19 +228,21 @@ void setting_line(const char* line) {
   // The slots of the atlas are laid out with the sizes it was made with.
   const bool atlas_size = line[1] == 'd' || line[1] == 'e' || line[1] == 'f';
   if (ld.atlas && atlas_size &&
-      value != (line[1] == 'd' ? floor_size : line[1] == 'e' ? wall_width : wall_height)) {
+      value != (line[1] == 'd'   ? settings.floor_size
+                : line[1] == 'e' ? settings.wall_width
+                                 : settings.wall_height)) {
     fail("The sizes of the tile atlas cannot change once it exists : @%c%d", line[1], value);
   }
   switch (line[1]) {
-    case 'a': world_columns = value; break;
-    case 'b': world_rows = value; break;
-    case 'c': cell_size = value; break;
-    case 'd': floor_size = value; ld.got_d = true; break;
-    case 'e': wall_width = value; ld.got_e = true; break;
-    case 'f': wall_height = value; ld.got_f = true; break;
-    case 'g': setting_g = value; break;
-    case 'h': setting_h = value; break;
-    case 'i': perspective_distance = value; break;
+    case 'a': settings.world_columns = value; break;
+    case 'b': settings.world_rows = value; break;
+    case 'c': settings.cell_size = value; break;
+    case 'd': settings.floor_size = value; ld.got_d = true; break;
+    case 'e': settings.wall_width = value; ld.got_e = true; break;
+    case 'f': settings.wall_height = value; ld.got_f = true; break;
+    case 'g': settings.setting_g = value; break;
+    case 'h': settings.setting_h = value; break;
+    case 'i': settings.perspective_distance = value; break;
     case 'j': load_background_line(line); break;
     default: break;
   }
@@ -234,12 +251,14 @@ void setting_line(const char* line) {
 // ---------------------------------------------------------------- '#', '$', '^'
 
 int32_t floor_slot(int32_t i) {
-  return ((i * floor_size) / ATLAS_PITCH) * floor_size * ATLAS_PITCH + (i * floor_size) % ATLAS_PITCH;
+  return ((i * settings.floor_size) / ATLAS_PITCH) * settings.floor_size * ATLAS_PITCH +
+         (i * settings.floor_size) % ATLAS_PITCH;
 }
 
 int32_t wall_slot(int32_t j) {
   return static_cast<int32_t>(floor_region_size()) +
-         ((j * wall_width) / ATLAS_PITCH) * wall_height * ATLAS_PITCH + (j * wall_width) % ATLAS_PITCH;
+         ((j * settings.wall_width) / ATLAS_PITCH) * settings.wall_height * ATLAS_PITCH +
+         (j * settings.wall_width) % ATLAS_PITCH;
 }
 
 // Picture files carry their suffixes: "%n" the blend byte, "#" bottom-aligned.
@@ -260,37 +279,37 @@ void split_suffixes(picture_file* f) {
 
 void atlas_bitmap(char kind, const char* name, const picture_file& file) {
   if (find_bitmap(name) >= 0) fail("Bitmap name already exist : %s", name);
-  if (bitmap_count >= MAX_ATLAS_BITMAPS) fail("Too many bitmaps");
+  if (level.bitmap_count >= MAX_ATLAS_BITMAPS) fail("Too many bitmaps");
   // Floors take their slots in the order of their lines, walls after them.
   const bool floor = kind == '#';
-  const int32_t ordinal = floor ? bitmap_count : bitmap_count - ld.floors;
+  const int32_t ordinal = floor ? level.bitmap_count : level.bitmap_count - ld.floors;
   if (ordinal < 0 || ordinal >= (floor ? ld.floors : ld.walls)) {
     fail("Bitmap lines out of order ('#' lines, then '$' lines, then '>' lines) : %s", name);
   }
   const int32_t offset = floor ? floor_slot(ordinal) : wall_slot(ordinal);
-  const int32_t slot_width = floor ? floor_size : wall_width;
-  const int32_t slot_height = floor ? floor_size : wall_height;
+  const int32_t slot_width = floor ? settings.floor_size : settings.wall_width;
+  const int32_t slot_height = floor ? settings.floor_size : settings.wall_height;
   if (offset + int64_t(slot_height - 1) * ATLAS_PITCH + slot_width > ld.atlas_size) {
     fail("Bitmap slot outside the tile atlas : %s", name);
   }
   pcx_picture picture;
   load_pcx(file.name, 236, 10, 10, &picture);
-  tile_bitmap& b = bitmap_index[bitmap_count];
+  tile_bitmap& b = level.bitmap_index[level.bitmap_count];
   std::memcpy(b.name, name, BITMAP_NAME_SIZE);
   b.atlas_offset = offset;
   b.blend = file.blend;
   b.bottom_aligned = file.bottom_aligned;
-  b.has_colour0 = copy_bitmap_to_atlas(picture.height, picture.width, picture.pixels, tile_buffer,
-                                       offset, slot_width, slot_height);
+  b.has_colour0 = copy_bitmap_to_atlas(picture.height, picture.width, picture.pixels,
+                                       level.tile_buffer, offset, slot_width, slot_height);
   free_checked(picture.pixels);
-  ++bitmap_count;
+  ++level.bitmap_count;
 }
 
 void picture_sprite_bitmap(const char* name, const picture_file& file) {
   if (find_sprite_bitmap(name) >= 0) fail("Sprite Bitmap name already exist : %s", name);
   pcx_picture picture;
   load_pcx(file.name, 236, 10, 10, &picture);
-  sprite_bitmap& b = sprite_bitmaps[sprite_bitmap_count];
+  sprite_bitmap& b = level.sprite_bitmaps[level.sprite_bitmap_count];
   std::memcpy(b.name, name, BITMAP_NAME_SIZE);
   b.blend = file.blend;
   b.height = static_cast<int16_t>(picture.height);
@@ -302,7 +321,7 @@ void picture_sprite_bitmap(const char* name, const picture_file& file) {
   b.owns_pixels = 1;
   b.animation = -1;
   free_checked(picture.pixels);
-  if (++sprite_bitmap_count >= SPRITE_BITMAP_TABLE_SIZE) fail("Too many Sprite Bitmaps!");
+  if (++level.sprite_bitmap_count >= SPRITE_BITMAP_TABLE_SIZE) fail("Too many Sprite Bitmaps!");
 }
 
 void bitmap_line(const char* line) {
@@ -330,7 +349,7 @@ void animation_line(const char* line) {
   const bool sprite_kind = line[0] == '<';
   def_cursor c{line + 1};
   c.skip("");
-  animated_bitmap& a = animated_bitmap_index[animated_bitmap_count];
+  animated_bitmap& a = level.animated_bitmap_index[level.animated_bitmap_count];
   a = animated_bitmap{};
   if (*c.p == '*') {
     a.ping_pong = 1;
@@ -346,7 +365,7 @@ void animation_line(const char* line) {
 
   int32_t stored = 0;
   def_cursor::token frame_token, delay_token;
-  static char frame_name[DEF_LINE_BUFFER];
+  char* frame_name = ld.lookup_name;
   while (next_field(c, ",", ",", &frame_token)) {
     if (!next_field(c, ",", ",", &delay_token)) {
       fail("Delay Parameter missing in animated bitmap %s", name);
@@ -370,8 +389,8 @@ void animation_line(const char* line) {
   a.timer = a.delays[0];
   a.kind = sprite_kind ? 1 : 0;
   if (sprite_kind) {
-    const sprite_bitmap& first = sprite_bitmaps[a.frames[0]];
-    sprite_bitmap& shown = sprite_bitmaps[sprite_bitmap_count];
+    const sprite_bitmap& first = level.sprite_bitmaps[a.frames[0]];
+    sprite_bitmap& shown = level.sprite_bitmaps[level.sprite_bitmap_count];
     shown = sprite_bitmap{};
     std::memcpy(shown.name, name, BITMAP_NAME_SIZE);
     shown.height = first.height;
@@ -379,25 +398,26 @@ void animation_line(const char* line) {
     shown.pixels = first.pixels;
     shown.blend = first.blend;
     shown.owns_pixels = 0;
-    shown.animation = static_cast<int16_t>(animated_bitmap_count);
-    a.display = static_cast<int16_t>(sprite_bitmap_count);
-    if (++sprite_bitmap_count >= SPRITE_BITMAP_TABLE_SIZE) fail("Too many Sprite Bitmaps!");
+    shown.animation = static_cast<int16_t>(level.animated_bitmap_count);
+    a.display = static_cast<int16_t>(level.sprite_bitmap_count);
+    if (++level.sprite_bitmap_count >= SPRITE_BITMAP_TABLE_SIZE) fail("Too many Sprite Bitmaps!");
   } else {
-    if (bitmap_count >= BITMAP_TABLE_SIZE) fail("Too many bitmaps");
-    const tile_bitmap first = bitmap_index[a.frames[0]];
-    tile_bitmap& shown = bitmap_index[bitmap_count];
+    if (level.bitmap_count >= BITMAP_TABLE_SIZE) fail("Too many bitmaps");
+    const tile_bitmap first = level.bitmap_index[a.frames[0]];
+    tile_bitmap& shown = level.bitmap_index[level.bitmap_count];
     std::memcpy(shown.name, name, BITMAP_NAME_SIZE);
     shown.atlas_offset = first.atlas_offset;
     shown.blend = first.blend;
     shown.bottom_aligned = first.bottom_aligned;
     shown.has_colour0 = first.has_colour0;
-    a.display = static_cast<int16_t>(bitmap_count);
-    ++bitmap_count;
+    a.display = static_cast<int16_t>(level.bitmap_count);
+    ++level.bitmap_count;
   }
   a.current = 0;
   a.direction = 0;
   a.frame_count = static_cast<uint8_t>(stored);
-  if (++animated_bitmap_count >= ANIMATED_BITMAP_TABLE_SIZE) fail("Too many animated Bitmaps!");
+  if (++level.animated_bitmap_count >= ANIMATED_BITMAP_TABLE_SIZE)
+    fail("Too many animated Bitmaps!");
 }
 
 // ---------------------------------------------------------------- ']'
@@ -455,7 +475,7 @@ void tile_line(const char* line) {
   const int32_t number = def_number(c.take("="));
   c.skip("=");
   if (number < 1 || number > MAX_TILE_NUMBER) fail("Wrong tile number : %d", number);
-  tile_def& t = tiles[number];
+  tile_def& t = level.tiles[number];
   if (t.defined) fail("Tile number already defined : %d", number);
   t.defined = 1;
   def_cursor::token fields[6];
@@ -464,7 +484,7 @@ void tile_line(const char* line) {
   }
   int16_t bitmaps[6];
   int16_t stretch[6] = {};
-  static char name[DEF_LINE_BUFFER];
+  char* name = ld.lookup_name;
   for (int i = 0; i < 6; ++i) {
     take_lookup_name(fields[i], name);
     const size_t length = std::strlen(name);
@@ -504,21 +524,21 @@ void sprite_line(const char* line) {
   const int32_t number = def_number(c.take("="));
   c.skip("=");
   if (number < 0 || number > MAX_SPRITE_NUMBER) fail("Wrong sprite number : %d", number);
-  sprite_def& s = sprites[number];
+  sprite_def& s = level.sprites[number];
   if (s.defined) fail("Sprite number already defined : %d", number);
   s.defined = 1;
   def_cursor::token fields[12];
   for (auto& f : fields) {
     if (!next_field(c, ",", ",", &f)) fail("Very Few parameters in sprite number %d", number);
   }
-  static char name[DEF_LINE_BUFFER];
+  char* name = ld.lookup_name;
   take_lookup_name(fields[0], name);
   const int32_t b = find_sprite_bitmap(name);
   if (b == BITMAP_NOT_FOUND) fail("Sprite Bitmap name don't exist : %s", name);
   s.bitmap = static_cast<int16_t>(b);
   // "NULL" has no size to take a percentage of.
-  s.height = sprite_size(def_number(fields[1]), b >= 0 ? sprite_bitmaps[b].height : 0);
-  s.width = sprite_size(def_number(fields[2]), b >= 0 ? sprite_bitmaps[b].width : 0);
+  s.height = sprite_size(def_number(fields[1]), b >= 0 ? level.sprite_bitmaps[b].height : 0);
+  s.width = sprite_size(def_number(fields[2]), b >= 0 ? level.sprite_bitmaps[b].width : 0);
   s.draw_mode = static_cast<uint8_t>(def_number(fields[3]));
   for (int k = 0; k < 8; ++k) s.values[k] = static_cast<int16_t>(def_number(fields[4 + k]));
 }
@@ -539,11 +559,11 @@ void moving_cell_line(const char* line) {
     if (complete) head[i] = def_number(t);
   }
   if (!complete) fail("Parameters missing in moving cell -> z:%d x:%d", z, x);
-  if (mov_cell_count >= MOV_CELL_TABLE_SIZE) fail("Too many moving cells -> z:%d x:%d", z, x);
+  if (level.mov_cell_count >= MOV_CELL_TABLE_SIZE) fail("Too many moving cells -> z:%d x:%d", z, x);
   if (z < 0 || z > INT16_MAX || x < 0 || x > INT16_MAX) {
     fail("A moving cell is outside the world -> z:%d x:%d", z, x);
   }
-  mov_cell& m = mov_cell_index[mov_cell_count];
+  mov_cell& m = level.mov_cell_index[level.mov_cell_count];
   m = mov_cell{};
   m.row = static_cast<int16_t>(z);
   m.column = static_cast<int16_t>(x);
@@ -576,7 +596,7 @@ void moving_cell_line(const char* line) {
   m.wait = NOT_WAITING;
   m.current = 0;
   m.frame_count = static_cast<uint8_t>(read < MAX_MOV_CELL_FRAMES ? read : MAX_MOV_CELL_FRAMES);
-  ++mov_cell_count;
+  ++level.mov_cell_count;
 }
 
 // ---------------------------------------------------------------- '+'
@@ -614,8 +634,9 @@ void animated_object_line(const char* line) {
   if (!sprite_defined(number)) {
     fail("An Sprite number used by an animated objetc, is NOT defined! -> %d", number);
   }
-  if (ani_object_count >= ANI_OBJECT_TABLE_SIZE) fail("Too many animated objects -> %d", number);
-  ani_object& a = Ani_Objects_Index[ani_object_count];
+  if (level.ani_object_count >= ANI_OBJECT_TABLE_SIZE)
+    fail("Too many animated objects -> %d", number);
+  ani_object& a = level.Ani_Objects_Index[level.ani_object_count];
   a = ani_object{};
   a.sprite = static_cast<int16_t>(number);
   static const char* const missing[4] = {
@@ -645,7 +666,7 @@ void animated_object_line(const char* line) {
   a.waypoint_count = static_cast<uint8_t>(read < MAX_WAYPOINTS ? read : MAX_WAYPOINTS);
   prepare_legs(a);
   a.time_left = a.travel[0];
-  ++ani_object_count;
+  ++level.ani_object_count;
 }
 
 // ---------------------------------------------------------------- the passes
@@ -689,28 +710,29 @@ void read_definitions() {
 
 // Moving cells drive cells of the world, which exists only now.
 void check_moving_cells() {
-  for (int32_t i = 0; i < mov_cell_count; ++i) {
-    const mov_cell& m = mov_cell_index[i];
-    if (m.row >= world_rows || m.column >= world_columns) {
+  for (int32_t i = 0; i < level.mov_cell_count; ++i) {
+    const mov_cell& m = level.mov_cell_index[i];
+    if (m.row >= settings.world_rows || m.column >= settings.world_columns) {
       engine_fatal(0, "A moving cell is outside the world -> z:%d x:%d", m.row, m.column);
     }
   }
 }
 
 void clamp_lights() {
-  const int32_t cells = world_rows * world_columns;
+  const int32_t cells = settings.world_rows * settings.world_columns;
   for (int32_t i = 0; i < cells; ++i) {
-    if (world[i].light_a > 15) world[i].light_a = 0;
-    if (world[i].light_b > 15) world[i].light_b = 15;
+    if (level.world[i].light_a > 15) level.world[i].light_a = 0;
+    if (level.world[i].light_b > 15) level.world[i].light_b = 15;
   }
 }
 
 void make_animated_objects() {
-  for (int32_t i = 0; i < ani_object_count; ++i) {
-    ani_object& a = Ani_Objects_Index[i];
+  for (int32_t i = 0; i < level.ani_object_count; ++i) {
+    ani_object& a = level.Ani_Objects_Index[i];
     // Object 999 belongs to the screen sprites.
-    if (object_count + 1 >= SCREEN_SPRITE_OBJECT) engine_fatal(0, "I cant create more objects\n\n");
-    map_object& o = objects[++object_count];
+    if (level.object_count + 1 >= SCREEN_SPRITE_OBJECT)
+      engine_fatal(0, "I cant create more objects\n\n");
+    map_object& o = level.objects[++level.object_count];
     o.sprite = a.sprite;
     o.x = a.x[0];
     o.y = a.y[0];
@@ -719,7 +741,7 @@ void make_animated_objects() {
     o.mirror_y = 0;
     o.light_a = LIGHT_FULL_A;
     o.light_b = LIGHT_FULL_B;
-    a.sprite = static_cast<int16_t>(object_count);
+    a.sprite = static_cast<int16_t>(level.object_count);
   }
 }
 
@@ -747,9 +769,11 @@ uint8_t Load_Level(const char* definition_file, const char* map_file, uint8_t ma
   read_map(map_file);
   clamp_lights();
   if (make_animated_objects_flag) make_animated_objects();
-  for (int32_t n = 1; n <= object_count; ++n) set_object_sprite(n);
+  for (int32_t n = 1; n <= level.object_count; ++n) set_object_sprite(n);
   relink_objects(1);
   free_checked(ld.line);
   ld = {};
   return 0;
 }
+
+void loader_reset_state() { ld = {}; }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-extern int16_t sprite_font_map[256];
-
 void set_object_sprite(int32_t object);
 int32_t create_object(int16_t sprite, double x, double y, double z);
 void move_object(int16_t object, double x, double y, double z);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/internal/private_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/transp.h"
 #include "engine/view.h"
 #include "engine/world.h"
@@ -15,7 +17,7 @@ namespace {
 
 constexpr int64_t ONE = 65536;  // 1.0 in 16.16
 
-int32_t pitch() { return view_max_x + 1; }
+int32_t pitch() { return view.view_max_x + 1; }
 
 // a / b rounded toward zero; a 32-bit division when both fit, several times
 // faster than the 64-bit one on common processors.
@@ -27,7 +29,7 @@ int64_t divide(int64_t a, int64_t b) {
 
 // The light row a drawer applies, or null when colours go unchanged.
 const uint8_t* applied_light(uint8_t shade, const uint8_t* light) {
-  return shade && light && light != full_light_row ? light : nullptr;
+  return shade && light && light != transp.full_light_row ? light : nullptr;
 }
 
 uint8_t lit(uint8_t t, const uint8_t* light) { return light ? light[t] : t; }
@@ -46,10 +48,11 @@ struct texture_span {
 
 texture_span span_of(const uint8_t* texture) {
   const auto t = reinterpret_cast<uintptr_t>(texture);
-  const auto a = reinterpret_cast<uintptr_t>(tile_buffer);
-  if (tile_buffer && tile_buffer_size > 0 && t >= a && t < a + uintptr_t(tile_buffer_size)) {
+  const auto a = reinterpret_cast<uintptr_t>(level.tile_buffer);
+  if (level.tile_buffer && level.tile_buffer_size > 0 && t >= a &&
+      t < a + uintptr_t(level.tile_buffer_size)) {
     const int64_t off = int64_t(t - a);
-    return {texture, -off, tile_buffer_size - 1 - off};
+    return {texture, -off, level.tile_buffer_size - 1 - off};
   }
   return {texture, 0, 65535};
 }
@@ -96,7 +99,8 @@ void with_pen(const uint8_t* blend, const uint8_t* light, bool keyed, Draw&& dra
 
 // ---------------------------------------------------------------- polygon edge tables
 
-struct edge_tables {
+// The polygon filler's scratch: the span of each view row.
+struct edge_state {
   std::vector<int32_t> left, right;
   std::vector<int64_t> left_column, left_row, right_column, right_row;
   void fit(int32_t rows) {
@@ -105,7 +109,7 @@ struct edge_tables {
     for (auto* v : {&left_column, &left_row, &right_column, &right_row}) v->resize(size_t(rows));
   }
 };
-edge_tables edges;
+edge_state edges;
 
 }  // namespace
 
@@ -148,7 +152,7 @@ void scan_edge(const poly_vertex& a, const poly_vertex& b) {
     r += r_step * -y;
     y = 0;
   }
-  const int32_t last = std::min(bottom.y, view_max_y);
+  const int32_t last = std::min(bottom.y, view.view_max_y);
   for (; y <= last; ++y, x += x_step, c += c_step, r += r_step) {
     const int32_t xi = int32_t(x >> 16);
     if (xi < edges.left[size_t(y)]) {
@@ -165,7 +169,7 @@ void scan_edge(const poly_vertex& a, const poly_vertex& b) {
 }
 
 void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const uint8_t* light) {
-  if (!render_target || !polygon || !texture) return;
+  if (!view.render_target || !polygon || !texture) return;
   const int32_t count = std::min<int32_t>(polygon[0], QUAD_MAX_VERTICES);
   if (count < 2) return;
   int32_t y_min = INT32_MAX, y_max = INT32_MIN;
@@ -174,10 +178,10 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
     y_min = std::min(y_min, y);
     y_max = std::max(y_max, y);
   }
-  if (y_max < 0 || y_min > view_max_y) return;
+  if (y_max < 0 || y_min > view.view_max_y) return;
   y_min = std::max(y_min, 0);
-  y_max = std::min(y_max, view_max_y);
-  edges.fit(view_max_y + 1);
+  y_max = std::min(y_max, view.view_max_y);
+  edges.fit(view.view_max_y + 1);
   for (int32_t y = y_min; y <= y_max; ++y) {
     edges.left[size_t(y)] = 10000;
     edges.right[size_t(y)] = -10000;
@@ -186,7 +190,7 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
     scan_edge(quad_vertex(polygon, i), quad_vertex(polygon, (i + 1) % count));
 
   const texture_span tex = span_of(texture);
-  const uint8_t* shade = applied_light(shade_cells, light);
+  const uint8_t* shade = applied_light(view.shade_cells, light);
   for (int32_t y = y_min; y <= y_max; ++y) {
     int32_t left = edges.left[size_t(y)];
     const int32_t right = edges.right[size_t(y)];
@@ -204,8 +208,8 @@ void fill_polygon_textured(const uint8_t* polygon, const uint8_t* texture, const
       r += r_step * -left;
       left = 0;
     }
-    const int32_t end = std::min(right, view_max_x);
-    uint8_t* out = render_target + y * pitch();
+    const int32_t end = std::min(right, view.view_max_x);
+    uint8_t* out = view.render_target + y * pitch();
     if (const uint8_t* block = tex.inside(0, 65536)) {
       for (int32_t x = left; x <= end; ++x, c += c_step, r += r_step)
         out[x] = lit(block[((r >> 16) & 255) * 256 + ((c >> 16) & 255)], shade);
@@ -237,11 +241,11 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
                     int32_t y_a, int32_t y_b, int32_t depth_a, int32_t depth_b, int32_t row_a,
                     int32_t row_b, const uint8_t* texture, uint8_t perspective,
                     const uint8_t* light) {
-  if (!render_target || !texture) return;
+  if (!view.render_target || !texture) return;
   flat_end a{x_left_a, x_right_a, y_a, depth_a, row_a};
   flat_end b{x_left_b, x_right_b, y_b, depth_b, row_b};
   if (a.y > b.y) std::swap(a, b);
-  if (a.y > view_max_y || b.y < 0) return;
+  if (a.y > view.view_max_y || b.y < 0) return;
   if (perspective && (a.depth <= 0 || b.depth <= 0)) perspective = 0;
 
   double w = 0, q = 0, w_step = 0, q_step = 0;
@@ -269,7 +273,7 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
   int64_t x_left = int64_t(a.x_left) * ONE;
   int64_t x_right = int64_t(a.x_right) * ONE;
   int32_t y = a.y;
-  const int32_t last = std::min(b.y, view_max_y);
+  const int32_t last = std::min(b.y, view.view_max_y);
   if (y < 0) {
     x_left += left_step * -y;
     x_right += right_step * -y;
@@ -279,21 +283,22 @@ void draw_flat_face(int32_t x_left_a, int32_t x_left_b, int32_t x_right_a, int32
     y = 0;
   }
   const texture_span tex = span_of(texture);
-  const uint8_t* shade = applied_light(shade_cells, light);
+  const uint8_t* shade = applied_light(view.shade_cells, light);
   for (; y <= last; ++y) {
     int32_t left = int32_t(x_left >> 16);
     const int32_t right = int32_t(x_right >> 16) + 1;
     if (right >= left) {
-      const int64_t c_step = divide(int64_t(floor_size) * ONE - 75000, int64_t(right) - left + 1);
+      const int64_t c_step =
+          divide(int64_t(settings.floor_size) * ONE - 75000, int64_t(right) - left + 1);
       int64_t c = 0;
       if (left < 0) {
         c += c_step * -left;
         left = 0;
       }
-      const int32_t end = std::min(right, view_max_x);
+      const int32_t end = std::min(right, view.view_max_x);
       const int64_t tex_row = perspective ? perspective_row(q, w) : (row >> 16);
       const int64_t base = tex_row * 256;
-      uint8_t* out = render_target + y * pitch();
+      uint8_t* out = view.render_target + y * pitch();
       if (const uint8_t* row = tex.inside(base, 256)) {
         // Unrolled: level faces hold most of a frame's pixels.
         if (shade) {
@@ -347,14 +352,14 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
                     const uint8_t* texture, uint8_t perspective, uint8_t has_colour0,
                     uint8_t blend, uint8_t bottom_aligned, const uint8_t* light,
                     int16_t face_flags) {
-  if (!render_target || !texture) return;
+  if (!view.render_target || !texture) return;
   wall_end a{top_a, bottom_a, x_a, depth_a, column_a, scale_a};
   wall_end b{top_b, bottom_b, x_b, depth_b, column_b, scale_b};
   if (a.x > b.x) std::swap(a, b);
-  if (a.x > view_max_x || b.x < 0) return;
+  if (a.x > view.view_max_x || b.x < 0) return;
 
   const bool affine = a.depth == b.depth || !perspective || a.depth <= 0 || b.depth <= 0;
-  const int64_t fixed_step = (int64_t(wall_height) * ONE) / std::max(a.scale, 1);
+  const int64_t fixed_step = (int64_t(settings.wall_height) * ONE) / std::max(a.scale, 1);
   int64_t column = a.column, column_step = 0;
   double w = 0, p = 0, w_step = 0, p_step = 0;
   int64_t scale = int64_t(a.scale) * ONE, scale_step = 0;
@@ -379,7 +384,7 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
   int64_t top = int64_t(a.top) * ONE;
   int64_t bottom = int64_t(a.bottom) * ONE;
   int32_t x = a.x;
-  const int32_t last = std::min(b.x, view_max_x);
+  const int32_t last = std::min(b.x, view.view_max_x);
   if (x < 0) {
     top += top_step * -x;
     bottom += bottom_step * -x;
@@ -389,30 +394,34 @@ void draw_wall_face(int32_t top_a, int32_t top_b, int32_t bottom_a, int32_t bott
     scale += scale_step * -x;
     x = 0;
   }
-  const uint8_t* table = blend && blend <= MAX_TRANSP_TABLES ? transp_tables[blend - 1] : nullptr;
+  const uint8_t* table =
+      blend && blend <= MAX_TRANSP_TABLES ? transp.transp_tables[blend - 1] : nullptr;
   const texture_span tex = span_of(texture);
   const int32_t row_pitch = pitch();
-  with_pen(table, applied_light(shade_cells, light), has_colour0 != 0, [&](auto pen) {
+  with_pen(table, applied_light(view.shade_cells, light), has_colour0 != 0, [&](auto pen) {
     int64_t step = fixed_step;
     for (; x <= last; ++x) {
       int32_t y = int32_t(top >> 16);
       const int32_t y_end = int32_t(bottom >> 16) + 1;
       if (face_flags) {
         const int64_t rows = int64_t(y_end) - y + 1;
-        if (y != y_end && rows > 0) step = (int64_t(wall_height - 1) * ONE) / rows;
+        if (y != y_end && rows > 0) step = (int64_t(settings.wall_height - 1) * ONE) / rows;
       } else if (!affine) {
         const int64_t s = scale >> 16;
-        step = s > 0 ? (int64_t(wall_height) * ONE) / s : int64_t(wall_height) * ONE;
+        step =
+            s > 0 ? (int64_t(settings.wall_height) * ONE) / s : int64_t(settings.wall_height) * ONE;
       }
-      int64_t v = bottom_aligned ? int64_t(wall_height) * ONE - (int64_t(y_end) - y) * step - 30000 : 0;
+      int64_t v = bottom_aligned
+                      ? int64_t(settings.wall_height) * ONE - (int64_t(y_end) - y) * step - 30000
+                      : 0;
       if (y < 0) {
         v += step * -y;
         y = 0;
       }
-      const int32_t end = std::min(y_end, view_max_y);
+      const int32_t end = std::min(y_end, view.view_max_y);
       const int64_t tex_column = affine ? (column >> 16) : perspective_row(p, w);
       if (end >= y)
-        wall_column(render_target + y * row_pitch + x, row_pitch, end - y + 1, v, step, tex,
+        wall_column(view.render_target + y * row_pitch + x, row_pitch, end - y + 1, v, step, tex,
                     tex_column, pen);
       top += top_step;
       bottom += bottom_step;
@@ -441,19 +450,21 @@ bool place_billboard(const map_object& o, const sprite_bitmap& bm, double cam_x,
                      double lower, billboard& b) {
   const double depth = cam_z - o.z;
   if (depth < 5.0) return false;
-  const int32_t sw = trunc_i32(o.width * focal_x / depth);
-  const int32_t sh = trunc_i32(o.height * focal_y / depth);
-  const int32_t left = view_center_x + trunc_i32((o.x - cam_x) * focal_x / depth) - sw / 2;
-  const int32_t base = view_center_y - trunc_i32((o.y - cam_y) * focal_y / depth);
+  const int32_t sw = trunc_i32(o.width * view.focal_x / depth);
+  const int32_t sh = trunc_i32(o.height * view.focal_y / depth);
+  const int32_t left =
+      view.view_center_x + trunc_i32((o.x - cam_x) * view.focal_x / depth) - sw / 2;
+  const int32_t base = view.view_center_y - trunc_i32((o.y - cam_y) * view.focal_y / depth);
   const int32_t top = base - sh;
   const int64_t c_step = sw > 1 ? (int64_t(bm.width) * ONE) / sw : 0;
   const int64_t r_step = sh > 1 ? (int64_t(bm.height) * ONE) / sh : 0;
 
-  const int32_t right = std::min(trunc_i32(window_right), view_max_x);
+  const int32_t right = std::min(trunc_i32(window_right), view.view_max_x);
   const int32_t left_limit = std::max(trunc_i32(window_left), 0);
   const int32_t bottom_limit =
-      std::min(view_center_y - trunc_i32(focal_y * lower / depth), view_max_y);
-  const int32_t top_limit = std::max(view_center_y - trunc_i32(focal_y * upper / depth), 0);
+      std::min(view.view_center_y - trunc_i32(view.focal_y * lower / depth), view.view_max_y);
+  const int32_t top_limit =
+      std::max(view.view_center_y - trunc_i32(view.focal_y * upper / depth), 0);
   if (left >= right || left + sw < left_limit || top > bottom_limit || top + sh < top_limit)
     return false;
 
@@ -551,10 +562,10 @@ struct column_counts {
 };
 
 // The sprite drawer's scratch: the column counts of the billboard drawn.
-struct sprite_scratch {
+struct sprite_state {
   column_counts columns;
 };
-sprite_scratch sprite_work;
+sprite_state sprite_work;
 
 // Screen columns x .. x_end of one billboard row; c is the 16.16 bitmap
 // column, inside the bitmap row in over the whole span.
@@ -568,11 +579,11 @@ void sprite_row(const uint8_t* in, uint8_t* out, int32_t x, int32_t x_end, int64
 
 void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, double window_left,
                  double window_right, double upper, double lower, const uint8_t* light) {
-  if (!render_target || !objects || !sprite_bitmaps) return;
+  if (!view.render_target || !level.objects || !level.sprite_bitmaps) return;
   if (object < 0 || object >= OBJECT_TABLE_SIZE) return;
-  const map_object& o = objects[object];
+  const map_object& o = level.objects[object];
   if (o.bitmap < 0 || o.bitmap >= SPRITE_BITMAP_TABLE_SIZE) return;
-  const sprite_bitmap& bm = sprite_bitmaps[o.bitmap];
+  const sprite_bitmap& bm = level.sprite_bitmaps[o.bitmap];
   if (!bm.pixels || bm.width <= 0 || bm.height <= 0) return;
   billboard b;
   if (!place_billboard(o, bm, cam_x, cam_y, cam_z, window_left, window_right, upper, lower, b))
@@ -583,9 +594,10 @@ void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, doubl
   const int32_t row_pitch = pitch();
   column_counts& columns = sprite_work.columns;
   columns.count(b.c0, b.dc, b.x1 - b.x0 + 1);
-  const uint8_t* table =
-      o.draw_mode && o.draw_mode <= MAX_TRANSP_TABLES ? transp_tables[o.draw_mode - 1] : nullptr;
-  const uint8_t* shade = o.draw_mode ? nullptr : applied_light(shade_sprites, light);
+  const uint8_t* table = o.draw_mode && o.draw_mode <= MAX_TRANSP_TABLES
+                             ? transp.transp_tables[o.draw_mode - 1]
+                             : nullptr;
+  const uint8_t* shade = o.draw_mode ? nullptr : applied_light(view.shade_sprites, light);
   with_pen(o.draw_mode ? table : nullptr, shade, true, [&](auto pen) {
     int64_t r = b.r0;
     for (int32_t y = b.y0; y <= b.y1; ++y, r += b.dr) {
@@ -595,7 +607,7 @@ void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, doubl
       const column_range part = opaque_part(in, columns.read);
       if (part.first > part.last) continue;
       const column_range s = columns.span(part);
-      sprite_row(in, render_target + y * row_pitch, b.x0 + s.first, b.x0 + s.last,
+      sprite_row(in, view.render_target + y * row_pitch, b.x0 + s.first, b.x0 + s.last,
                  b.c0 + b.dc * s.first, b.dc, pen);
     }
   });
@@ -604,35 +616,40 @@ void draw_object(int32_t object, double cam_x, double cam_y, double cam_z, doubl
 // ---------------------------------------------------------------- editor lines
 
 void draw_vline(int32_t x, uint8_t colour) {
-  if (!render_target || x < 0 || x > view_max_x) return;
-  for (int32_t y = 0; y <= view_max_y; ++y) render_target[y * pitch() + x] = colour;
+  if (!view.render_target || x < 0 || x > view.view_max_x) return;
+  for (int32_t y = 0; y <= view.view_max_y; ++y) view.render_target[y * pitch() + x] = colour;
 }
 
 void draw_hline(int32_t y, int32_t x1, int32_t x2, uint8_t colour) {
-  if (!render_target || y < 0 || y > view_max_y) return;
+  if (!view.render_target || y < 0 || y > view.view_max_y) return;
   x1 = std::max(x1, 0);
-  x2 = std::min(x2, view_max_x);
-  for (int32_t x = x1; x <= x2; ++x) render_target[y * pitch() + x] = colour;
+  x2 = std::min(x2, view.view_max_x);
+  for (int32_t x = x1; x <= x2; ++x) view.render_target[y * pitch() + x] = colour;
 }
 
 // ---------------------------------------------------------------- smoothing
 
 void smooth_rect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t passes) {
-  const uint8_t* table = transp_tables[1];
-  if (!render_target || !table) return;
+  const uint8_t* table = transp.transp_tables[1];
+  if (!view.render_target || !table) return;
   // Each pixel reads its right and lower neighbours, so the view's last
   // column and row are never smoothed.
   left = std::max(left, 0);
   top = std::max(top, 0);
-  right = std::min(right, view_max_x - 1);
-  bottom = std::min(bottom, view_max_y - 1);
+  right = std::min(right, view.view_max_x - 1);
+  bottom = std::min(bottom, view.view_max_y - 1);
   const int32_t row_pitch = pitch();
   for (int32_t pass = 0; pass < passes; ++pass)
     for (int32_t y = top; y <= bottom; ++y) {
-      uint8_t* p = render_target + y * row_pitch + left;
+      uint8_t* p = view.render_target + y * row_pitch + left;
       for (int32_t x = left; x <= right; ++x, ++p) {
         *p = table[p[1] * 256 + *p];
         *p = table[p[row_pitch] * 256 + *p];
       }
     }
+}
+
+void raster_reset_state() {
+  edges = {};
+  sprite_work = {};
 }

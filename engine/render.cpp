@@ -6,14 +6,16 @@
 #include "engine/background.h"
 #include "engine/editor_font.h"
 #include "engine/engine_error.h"
+#include "engine/internal/private_state.h"
 #include "engine/internal/raster.h"
+#include "engine/internal/render_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/objects.h"
 #include "engine/transp.h"
 #include "engine/view.h"
 #include "engine/world.h"
 
-uint8_t* row_length_table = nullptr;
-uint8_t* quad_buffer = nullptr;
+render_state renderer;
 
 namespace {
 
@@ -37,40 +39,45 @@ struct cell_frame {
   uint8_t perspective;
 };
 
-int32_t cam_row_now;
-double cam_x_now, cam_y_now, cam_z_now;
+// The camera of the frame being drawn.
+struct camera_state {
+  int32_t cam_row_now = 0;
+  double cam_x_now = 0, cam_y_now = 0, cam_z_now = 0;
+};
+camera_state camera;
 
 const uint8_t* light_row(uint8_t light_a, uint8_t light_b, int32_t dist) {
-  const uint8_t* table = transp_tables[LIGHT_TABLE];
+  const uint8_t* table = transp.transp_tables[LIGHT_TABLE];
   if (!table) return nullptr;
   const int32_t a = std::min<int32_t>(light_a, 15);
   int32_t b = light_b;
-  if (dist > fog_rows) b = trunc_i32(b - (dist - fog_rows) * fog_step);
+  if (dist > view.fog_rows) b = trunc_i32(b - (dist - view.fog_rows) * view.fog_step);
   b = std::clamp(b, 0, 15);
   return table + (a * 16 + b) * 256;
 }
 
 const tile_bitmap* bitmap_of(int16_t number) {
-  if (number < 0 || number >= BITMAP_TABLE_SIZE || !bitmap_index) return nullptr;
-  const tile_bitmap& bm = bitmap_index[number];
-  if (bm.atlas_offset < 0 || (tile_buffer_size > 0 && bm.atlas_offset >= tile_buffer_size))
+  if (number < 0 || number >= BITMAP_TABLE_SIZE || !level.bitmap_index) return nullptr;
+  const tile_bitmap& bm = level.bitmap_index[number];
+  if (bm.atlas_offset < 0 ||
+      (level.tile_buffer_size > 0 && bm.atlas_offset >= level.tile_buffer_size))
     return nullptr;
   return &bm;
 }
 
-const uint8_t* texture_of(const tile_bitmap* bm) { return tile_buffer + bm->atlas_offset; }
+const uint8_t* texture_of(const tile_bitmap* bm) { return level.tile_buffer + bm->atlas_offset; }
 
 const tile_def* tile_of(int16_t number) {
-  if (number < 1 || number > MAX_TILE_NUMBER || !tiles) return nullptr;
-  return &tiles[number];
+  if (number < 1 || number > MAX_TILE_NUMBER || !level.tiles) return nullptr;
+  return &level.tiles[number];
 }
 
 int32_t project_row(double h, double depth) {
-  return view_center_y - trunc_i32(h * focal_y / depth);
+  return view.view_center_y - trunc_i32(h * view.focal_y / depth);
 }
 
 int32_t project_column(double x, double depth) {
-  return view_center_x + trunc_i32(x * focal_x / depth);
+  return view.view_center_x + trunc_i32(x * view.focal_x / depth);
 }
 
 // Cuts the cell at depth NEAR_LIMIT, interpolating heights and texture extents.
@@ -96,18 +103,18 @@ void project_face(const double h[4], int32_t y[4], double near, double far) {
 }
 
 void set_up_cell(cell_frame& f) {
-  f.xl = f.col * double(cell_size) - cam_x_now;
-  f.xr = (f.col + 1) * double(cell_size) - cam_x_now;
+  f.xl = f.col * double(settings.cell_size) - camera.cam_x_now;
+  f.xr = (f.col + 1) * double(settings.cell_size) - camera.cam_x_now;
   f.floor_far = 0;
-  f.floor_near = floor_size - 1.15;
+  f.floor_near = settings.floor_size - 1.15;
   f.wall_far = 0;
-  f.wall_near = wall_width - 1.15;
+  f.wall_near = settings.wall_width - 1.15;
   f.clipped = false;
   if (f.tile) {
-    f.light = shade_cells ? light_row(f.cell->light_a, f.cell->light_b, f.dist) : nullptr;
+    f.light = view.shade_cells ? light_row(f.cell->light_a, f.cell->light_b, f.dist) : nullptr;
     for (int k = 0; k < 4; ++k) {
-      f.u[k] = f.cell->up[k] - cam_y_now;
-      f.d[k] = f.cell->down[k] - cam_y_now;
+      f.u[k] = f.cell->up[k] - camera.cam_y_now;
+      f.d[k] = f.cell->down[k] - camera.cam_y_now;
     }
   }
   // Every cell that projects is cut, so that objects of empty cells are
@@ -116,8 +123,8 @@ void set_up_cell(cell_frame& f) {
   if (f.tile) {
     project_face(f.u, f.yu, f.near, f.far);
     project_face(f.d, f.yd, f.near, f.far);
-    f.scale_near = trunc_i32(wall_height * focal_y / f.near);
-    f.scale_far = trunc_i32(wall_height * focal_y / f.far);
+    f.scale_near = trunc_i32(settings.wall_height * view.focal_y / f.near);
+    f.scale_far = trunc_i32(settings.wall_height * view.focal_y / f.far);
   }
   f.xln = project_column(f.xl, f.near);
   f.xlf = project_column(f.xl, f.far);
@@ -142,10 +149,10 @@ void draw_wall(const cell_frame& f, int16_t bitmap, const wall_edge& a, const wa
 int32_t fixed(double v) { return trunc_i32(v * 65536); }
 
 void draw_far_face(const cell_frame& f) {
-  if (!draw_side_faces || f.tile->far_bitmap == NO_BITMAP) return;
+  if (!view.draw_side_faces || f.tile->far_bitmap == NO_BITMAP) return;
   const int32_t depth = trunc_i32(f.far);
   draw_wall(f, f.tile->far_bitmap, {f.xlf, f.yu[1], f.yd[1], depth, 0, f.scale_far},
-            {f.xrf, f.yu[3], f.yd[3], depth, fixed(wall_width - 1.05), f.scale_far},
+            {f.xrf, f.yu[3], f.yd[3], depth, fixed(settings.wall_width - 1.05), f.scale_far},
             f.tile->stretch_far);
 }
 
@@ -161,13 +168,13 @@ int32_t slope_side(const cell_frame& f, const int32_t y[4]) {
 void draw_sloped(const cell_frame& f, const int32_t y[4], const tile_bitmap* bm) {
   const int32_t near_row = trunc_i32(256 * f.floor_near - 64);
   const int32_t far_row = trunc_i32(256 * f.floor_far + 64);
-  const int32_t right_column = 256 * floor_size - 64;
-  quad_set_count(quad_buffer, 4);
-  quad_set_vertex(quad_buffer, 0, {f.xln, y[0], 64, near_row});
-  quad_set_vertex(quad_buffer, 1, {f.xlf, y[1], 64, far_row});
-  quad_set_vertex(quad_buffer, 2, {f.xrf, y[3], right_column, far_row});
-  quad_set_vertex(quad_buffer, 3, {f.xrn, y[2], right_column, near_row});
-  fill_polygon_textured(quad_buffer, texture_of(bm), f.light);
+  const int32_t right_column = 256 * settings.floor_size - 64;
+  quad_set_count(renderer.quad_buffer, 4);
+  quad_set_vertex(renderer.quad_buffer, 0, {f.xln, y[0], 64, near_row});
+  quad_set_vertex(renderer.quad_buffer, 1, {f.xlf, y[1], 64, far_row});
+  quad_set_vertex(renderer.quad_buffer, 2, {f.xrf, y[3], right_column, far_row});
+  quad_set_vertex(renderer.quad_buffer, 3, {f.xrn, y[2], right_column, near_row});
+  fill_polygon_textured(renderer.quad_buffer, texture_of(bm), f.light);
 }
 
 void draw_level(const cell_frame& f, const int32_t y[4], const tile_bitmap* bm) {
@@ -177,7 +184,7 @@ void draw_level(const cell_frame& f, const int32_t y[4], const tile_bitmap* bm) 
 }
 
 void draw_up_down_faces(const cell_frame& f) {
-  if (!draw_faces) return;
+  if (!view.draw_faces) return;
   const tile_bitmap* up = f.tile->up_bitmap == NO_BITMAP ? nullptr : bitmap_of(f.tile->up_bitmap);
   const tile_bitmap* down =
       f.tile->down_bitmap == NO_BITMAP ? nullptr : bitmap_of(f.tile->down_bitmap);
@@ -194,7 +201,7 @@ void draw_up_down_faces(const cell_frame& f) {
 void sort_far_first(cell_object_list& list) {
   const int n = std::min<int>(list.count, CELL_LIST_CAPACITY);
   for (int i = 0; i + 1 < n;) {
-    if (objects[list.objects[i]].z > objects[list.objects[i + 1]].z) {
+    if (level.objects[list.objects[i]].z > level.objects[list.objects[i + 1]].z) {
       std::swap(list.objects[i], list.objects[i + 1]);
       i = 0;
     } else {
@@ -204,19 +211,19 @@ void sort_far_first(cell_object_list& list) {
 }
 
 void draw_cursor_marks(const map_object& o) {
-  const double depth = cam_z_now - o.z;
+  const double depth = camera.cam_z_now - o.z;
   if (depth <= 0) return;
-  const int32_t x = project_column(o.x - cam_x_now, depth);
-  const int32_t base = project_row(o.y - cam_y_now, depth);
-  const int32_t top = project_row(o.y + o.height - cam_y_now, depth);
-  draw_vline(x, editor_cursor_colour);
-  draw_hline(base + 1, 0, view_max_x, editor_cursor_colour);
-  draw_hline(top - 1, 0, view_max_x, editor_cursor_colour);
+  const int32_t x = project_column(o.x - camera.cam_x_now, depth);
+  const int32_t base = project_row(o.y - camera.cam_y_now, depth);
+  const int32_t top = project_row(o.y + o.height - camera.cam_y_now, depth);
+  draw_vline(x, view.editor_cursor_colour);
+  draw_hline(base + 1, 0, view.view_max_x, view.editor_cursor_colour);
+  draw_hline(top - 1, 0, view.view_max_x, view.editor_cursor_colour);
   char text[64];
   std::snprintf(text, sizeof text, "(%d,%d,%d)", trunc_i32(o.x), trunc_i32(o.y), trunc_i32(o.z));
-  draw_editor_text(text, x + 4, 20, editor_text_colour, 1);
+  draw_editor_text(text, x + 4, 20, view.editor_text_colour, 1);
   std::snprintf(text, sizeof text, "%d", o.sprite);
-  draw_editor_text(text, x + 4, 32, editor_text_colour, 1);
+  draw_editor_text(text, x + 4, 32, view.editor_text_colour, 1);
 }
 
 // The heights, relative to the camera, between which an object shows in
@@ -231,43 +238,45 @@ void vertical_window(const cell_frame& f, const map_object& o, double& upper, do
     low_up = std::min(low_up, trunc_i32(f.u[k]));
     high_down = std::max(high_down, trunc_i32(f.d[k]));
   }
-  const int32_t along = trunc_i32(o.z) % cell_size;
-  if (o.y + o.height < low_up + cam_y_now) {
+  const int32_t along = trunc_i32(o.z) % settings.cell_size;
+  if (o.y + o.height < low_up + camera.cam_y_now) {
     upper = (f.d[0] == f.d[2] && f.d[0] != f.d[1])
-                ? f.d[1] + trunc_i32(along * (f.d[0] - f.d[1]) / cell_size)
+                ? f.d[1] + trunc_i32(along * (f.d[0] - f.d[1]) / settings.cell_size)
                 : high_down;
   } else {
     lower = (f.u[0] == f.u[2] && f.u[0] != f.u[1])
-                ? f.u[1] + trunc_i32(along * (f.u[0] - f.u[1]) / cell_size)
+                ? f.u[1] + trunc_i32(along * (f.u[0] - f.u[1]) / settings.cell_size)
                 : low_up;
   }
 }
 
 void draw_cell_object(const cell_frame& f, int16_t number) {
-  const map_object& o = objects[number];
+  const map_object& o = level.objects[number];
   if (o.linked_row == -100) draw_cursor_marks(o);
-  const double depth = cam_z_now - o.z;
+  const double depth = camera.cam_z_now - o.z;
   if (depth < NEAR_LIMIT) return;  // the sprite drawer draws nothing nearer
   const uint8_t* light = nullptr;
-  if (shade_sprites)
-    light = light_row(o.light_a, o.light_b, cam_row_now - trunc_i32(o.z / cell_size));
-  double wl = view_center_x + f.xl * focal_x / depth;
-  double wr = view_center_x + f.xr * focal_x / depth;
+  if (view.shade_sprites)
+    light =
+        light_row(o.light_a, o.light_b, camera.cam_row_now - trunc_i32(o.z / settings.cell_size));
+  double wl = view.view_center_x + f.xl * view.focal_x / depth;
+  double wr = view.view_center_x + f.xr * view.focal_x / depth;
   if (o.draw_mode == 0) {
     wl -= 1;
     wr += 1;
   } else {
-    wl = wl > view_center_x ? wl + 2 : wl - 1;
-    wr = view_center_x >= wr ? wr - 2 : wr + 1;
+    wl = wl > view.view_center_x ? wl + 2 : wl - 1;
+    wr = view.view_center_x >= wr ? wr - 2 : wr + 1;
   }
   double upper, lower;
   vertical_window(f, o, upper, lower);
-  draw_object(number, cam_x_now, cam_y_now, cam_z_now, wl, wr, upper, lower, light);
+  draw_object(number, camera.cam_x_now, camera.cam_y_now, camera.cam_z_now, wl, wr, upper, lower,
+              light);
 }
 
 void draw_cell_objects(const cell_frame& f) {
-  if (!f.list || !f.list->count || !objects) return;
-  cell_object_list& list = tiles_obj[f.row * world_columns + f.col];
+  if (!f.list || !f.list->count || !level.objects) return;
+  cell_object_list& list = level.tiles_obj[f.row * settings.world_columns + f.col];
   for (int i = 0; i < list.count && i < CELL_LIST_CAPACITY; ++i)
     if (list.objects[i] < 0 || list.objects[i] >= OBJECT_TABLE_SIZE) return;
   sort_far_first(list);
@@ -279,8 +288,9 @@ void draw_cell_objects(const cell_frame& f) {
 
 // The neighbour's tile when it has one with an up-face bitmap.
 const world_cell* solid_neighbour(int32_t row, int32_t col) {
-  if (row < 0 || row >= world_rows || col < 0 || col >= world_columns) return nullptr;
-  const world_cell* n = &world[row * world_columns + col];
+  if (row < 0 || row >= settings.world_rows || col < 0 || col >= settings.world_columns)
+    return nullptr;
+  const world_cell* n = &level.world[row * settings.world_columns + col];
   const tile_def* t = tile_of(n->tile);
   return t && t->up_bitmap != NO_BITMAP ? n : nullptr;
 }
@@ -290,7 +300,7 @@ bool lacks_a_face(const tile_def* t) {
 }
 
 void draw_side_faces_of(const cell_frame& f) {
-  if (!draw_side_faces) return;
+  if (!view.draw_side_faces) return;
   const world_cell& c = *f.cell;
   const int32_t near_depth = trunc_i32(f.near), far_depth = trunc_i32(f.far);
   const int32_t near_column = fixed(f.wall_near);
@@ -304,7 +314,8 @@ void draw_side_faces_of(const cell_frame& f) {
                 f.tile->stretch_left);
   }
   if (f.tile->right_bitmap != NO_BITMAP && (f.xrn < f.xrf || lacks_a_face(f.tile))) {
-    const world_cell* n = f.col < world_columns - 1 ? solid_neighbour(f.row, f.col + 1) : nullptr;
+    const world_cell* n =
+        f.col < settings.world_columns - 1 ? solid_neighbour(f.row, f.col + 1) : nullptr;
     const bool hidden = n && n->up[0] >= c.up[2] && n->up[1] >= c.up[3] &&
                         n->down[0] <= c.down[2] && n->down[1] <= c.down[3];
     if (!hidden)
@@ -313,7 +324,8 @@ void draw_side_faces_of(const cell_frame& f) {
                 {f.xrf, f.yu[3], f.yd[3], far_depth, 0, f.scale_far}, f.tile->stretch_right);
   }
   if (f.tile->near_bitmap != NO_BITMAP && !f.clipped) {
-    const world_cell* n = f.row < world_rows - 1 ? solid_neighbour(f.row + 1, f.col) : nullptr;
+    const world_cell* n =
+        f.row < settings.world_rows - 1 ? solid_neighbour(f.row + 1, f.col) : nullptr;
     const bool hidden = n && n->up[1] >= c.up[0] && n->up[3] >= c.up[2] &&
                         n->down[1] <= c.down[0] && n->down[3] <= c.down[2];
     if (!hidden)
@@ -326,32 +338,32 @@ void draw_side_faces_of(const cell_frame& f) {
 // ---------------------------------------------------------------- editor overlay
 
 bool is_cursor_cell(const cell_frame& f, int32_t cam_col) {
-  return f.cell && f.row == cam_row_now - 4 && f.col == cam_col;
+  return f.cell && f.row == camera.cam_row_now - 4 && f.col == cam_col;
 }
 
 void number_left_of(int32_t edge, int32_t y, int32_t value) {
   char text[16];
   const int n = std::snprintf(text, sizeof text, "%d", value);
-  draw_editor_text(text, edge - EDITOR_CHAR_STEP * n - 2, y, editor_text_colour, 1);
+  draw_editor_text(text, edge - EDITOR_CHAR_STEP * n - 2, y, view.editor_text_colour, 1);
 }
 
 void number_right_of(int32_t edge, int32_t y, int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  draw_editor_text(text, edge + 2, y, editor_text_colour, 1);
+  draw_editor_text(text, edge + 2, y, view.editor_text_colour, 1);
 }
 
 void number_centred(int32_t middle, int32_t y, int32_t value) {
   char text[16];
   const int n = std::snprintf(text, sizeof text, "%d", value);
-  draw_editor_text(text, middle - 3 * n, y, editor_text_colour, 1);
+  draw_editor_text(text, middle - 3 * n, y, view.editor_text_colour, 1);
 }
 
 uint8_t overlay_colour(const cell_frame& f, uint8_t mode) {
-  return f.tile && mode == 1 ? editor_cursor_colour : editor_other_colour;
+  return f.tile && mode == 1 ? view.editor_cursor_colour : view.editor_other_colour;
 }
 
-bool overlay_numbers(uint8_t mode) { return mode == 1 && !editor_hide_numbers; }
+bool overlay_numbers(uint8_t mode) { return mode == 1 && !view.editor_hide_numbers; }
 
 void overlay_first_half(const cell_frame& f, uint8_t mode) {
   const uint8_t colour = overlay_colour(f, mode);
@@ -365,8 +377,8 @@ void overlay_first_half(const cell_frame& f, uint8_t mode) {
   const world_cell& c = *f.cell;
   number_left_of(f.xlf, 2, c.up[0]);
   number_right_of(f.xrf, 2, c.up[2]);
-  number_left_of(f.xlf, view_max_y - 9, c.down[0]);
-  number_right_of(f.xrf, view_max_y - 9, c.down[2]);
+  number_left_of(f.xlf, view.view_max_y - 9, c.down[0]);
+  number_right_of(f.xrf, view.view_max_y - 9, c.down[2]);
 }
 
 void overlay_second_half(const cell_frame& f, uint8_t mode) {
@@ -381,15 +393,15 @@ void overlay_second_half(const cell_frame& f, uint8_t mode) {
   const world_cell& c = *f.cell;
   number_left_of(f.xln, 12, c.up[1]);
   number_right_of(f.xrn, 12, c.up[3]);
-  number_left_of(f.xln, view_max_y - 19, c.down[1]);
-  number_right_of(f.xrn, view_max_y - 19, c.down[3]);
+  number_left_of(f.xln, view.view_max_y - 19, c.down[1]);
+  number_right_of(f.xrn, view.view_max_y - 19, c.down[3]);
   const int32_t middle = (f.xln + f.xrn) / 2;
   number_centred(middle, 25, c.tile);
   number_centred(middle, 55, c.light_a);
   number_centred(middle, 65, c.light_b);
   char text[32];
   std::snprintf(text, sizeof text, "(%d,%d)", f.row, f.col);
-  draw_editor_text(text, f.xrn + 4, 30, editor_text_colour, 1);
+  draw_editor_text(text, f.xrn + 4, 30, view.editor_text_colour, 1);
 }
 
 // ---------------------------------------------------------------- the cell walk
@@ -402,11 +414,11 @@ void visit_cell(int32_t row, int32_t col, int32_t dist, double near, double far,
   f.dist = dist;
   f.near = near;
   f.far = far;
-  if (row >= 0 && row < world_rows && col >= 0 && col < world_columns) {
-    const int32_t index = row * world_columns + col;
-    f.cell = &world[index];
+  if (row >= 0 && row < settings.world_rows && col >= 0 && col < settings.world_columns) {
+    const int32_t index = row * settings.world_columns + col;
+    f.cell = &level.world[index];
     f.tile = tile_of(f.cell->tile);
-    f.list = tiles_obj ? &tiles_obj[index] : nullptr;
+    f.list = level.tiles_obj ? &level.tiles_obj[index] : nullptr;
   }
   const bool has_objects = f.list && f.list->count > 0;
   if (mode == 0 && !f.tile && !has_objects) return;
@@ -414,7 +426,7 @@ void visit_cell(int32_t row, int32_t col, int32_t dist, double near, double far,
   const bool overlay = mode != 0 && is_cursor_cell(f, cam_col);
   if (overlay) overlay_first_half(f, mode);
   if (f.tile) {
-    f.perspective = perspective_distance > f.near;
+    f.perspective = settings.perspective_distance > f.near;
     draw_far_face(f);
     draw_up_down_faces(f);
   }
@@ -426,35 +438,37 @@ void visit_cell(int32_t row, int32_t col, int32_t dist, double near, double far,
 }  // namespace
 
 void set_view_size(int32_t max_y, int32_t max_x) {
-  view_max_y = max_y;
-  view_max_x = max_x;
-  focal_x = (max_x / 2) * 200 / 160;
-  focal_y = (max_y / 2) * 166 / 100;
-  view_center_x = (max_x + 1) / 2;
-  view_center_y = (max_y + 1) / 2;
-  resize_background(background_vscale * (max_y + 1) / 100, background_hscale * (max_x + 1) / 100);
+  view.view_max_y = max_y;
+  view.view_max_x = max_x;
+  view.focal_x = (max_x / 2) * 200 / 160;
+  view.focal_y = (max_y / 2) * 166 / 100;
+  view.view_center_x = (max_x + 1) / 2;
+  view.view_center_y = (max_y + 1) / 2;
+  resize_background(settings.background_vscale * (max_y + 1) / 100,
+                    settings.background_hscale * (max_x + 1) / 100);
 }
 
 void init_3d_engine() {
-  shade_sprites = 0;
-  shade_cells = 0;
-  horizon_shift = 0;
-  fog_rows = 8;
-  fog_step = 1.0;
+  view.shade_sprites = 0;
+  view.shade_cells = 0;
+  view.horizon_shift = 0;
+  view.fog_rows = 8;
+  view.fog_step = 1.0;
   init_sprite_font();
-  if (quad_buffer) free_checked(quad_buffer);
-  if (row_length_table) free_checked(row_length_table);
-  quad_buffer = static_cast<uint8_t*>(alloc_tagged(QUAD_BUFFER_SIZE, "cua in init 3d engine"));
-  row_length_table = static_cast<uint8_t*>(
-      alloc_tagged(ROW_LENGTH_ENTRIES, "row lenght table in init 3d engine"));
-  if (!quad_buffer || !row_length_table) engine_fatal(0, "Not enough memory!");
-  const int32_t half = view_max_x / 2;
+  if (renderer.quad_buffer) free_checked(renderer.quad_buffer);
+  if (renderer.row_length_table) free_checked(renderer.row_length_table);
+  renderer.quad_buffer =
+      static_cast<uint8_t*>(alloc_tagged(QUAD_BUFFER_SIZE, "cua in init 3d engine"));
+  renderer.row_length_table =
+      static_cast<uint8_t*>(alloc_tagged(ROW_LENGTH_ENTRIES, "row lenght table in init 3d engine"));
+  if (!renderer.quad_buffer || !renderer.row_length_table) engine_fatal(0, "Not enough memory!");
+  const int32_t half = view.view_max_x / 2;
   for (int32_t d = 0; d < ROW_LENGTH_ENTRIES; ++d) {
-    const double depth = d * cell_size + 10;
-    row_length_table[d] = 2;
+    const double depth = d * settings.cell_size + 10;
+    renderer.row_length_table[d] = 2;
     for (int32_t n = 100; n >= 1; --n) {
-      if (n * cell_size * double(focal_x) / depth + half < view_max_x) {
-        row_length_table[d] = uint8_t(n + 2);
+      if (n * settings.cell_size * double(view.focal_x) / depth + half < view.view_max_x) {
+        renderer.row_length_table[d] = uint8_t(n + 2);
         break;
       }
     }
@@ -462,34 +476,37 @@ void init_3d_engine() {
 }
 
 void deinit_3d_engine() {
-  free_checked(quad_buffer);
-  free_checked(row_length_table);
-  quad_buffer = nullptr;
-  row_length_table = nullptr;
+  free_checked(renderer.quad_buffer);
+  free_checked(renderer.row_length_table);
+  renderer = {};
 }
 
+void render_reset_state() { camera = {}; }
+
 void render_world(double cam_x, double cam_y, double cam_z, uint8_t mode) {
-  if (!render_target || !row_length_table || !quad_buffer || !world || cell_size <= 0) return;
-  cam_x_now = cam_x;
-  cam_y_now = cam_y;
-  cam_z_now = cam_z;
-  const double inverse = 1.0 / cell_size;
+  if (!view.render_target || !renderer.row_length_table || !renderer.quad_buffer || !level.world ||
+      settings.cell_size <= 0)
+    return;
+  camera.cam_x_now = cam_x;
+  camera.cam_y_now = cam_y;
+  camera.cam_z_now = cam_z;
+  const double inverse = 1.0 / settings.cell_size;
   const int32_t cam_col = trunc_i32(cam_x * inverse);
   const int32_t cam_row = trunc_i32(cam_z * inverse);
-  cam_row_now = cam_row;
-  const int32_t saved_center_y = view_center_y;
-  view_center_y += horizon_shift * view_max_y / 100;
-  const int32_t depth = std::min(view_depth, ROW_LENGTH_ENTRIES - 1);
+  camera.cam_row_now = cam_row;
+  const int32_t saved_center_y = view.view_center_y;
+  view.view_center_y += view.horizon_shift * view.view_max_y / 100;
+  const int32_t depth = std::min(view.view_depth, ROW_LENGTH_ENTRIES - 1);
   for (int32_t row = cam_row - depth; row <= cam_row; ++row) {
     const int32_t dist = cam_row - row;
-    const double near = cam_z - (row + 1) * double(cell_size);
-    const double far = cam_z - row * double(cell_size);
+    const double near = cam_z - (row + 1) * double(settings.cell_size);
+    const double far = cam_z - row * double(settings.cell_size);
     if (far < NEAR_LIMIT) continue;
-    const int32_t half = row_length_table[dist];
+    const int32_t half = renderer.row_length_table[dist];
     for (int32_t col = cam_col - half; col < cam_col; ++col)
       visit_cell(row, col, dist, near, far, cam_col, mode);
     for (int32_t col = cam_col + half; col >= cam_col; --col)
       visit_cell(row, col, dist, near, far, cam_col, mode);
   }
-  view_center_y = saved_center_y;
+  view.view_center_y = saved_center_y;
 }

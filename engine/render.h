@@ -7,11 +7,6 @@
 
 constexpr int ROW_LENGTH_ENTRIES = 31;
 
-// Cells drawn on each side of the camera's column, by row distance.
-extern uint8_t* row_length_table;
-// The polygon record for sloped faces (raster.h).
-extern uint8_t* quad_buffer;
-
 // Sets the view size (both as size - 1), the focal lengths and the centre,
 // and resizes the background to the new view.
 void set_view_size(int32_t max_y, int32_t max_x);

@@ -1,6 +1,7 @@
 // The transparency and light tables of data\transp.tab. Entry src * 256 + dst
 // of table k is colour src drawn over colour dst with blend k; table 4 is the
-// light table, row a * 16 + b for light a and light b.
+// light table, row a * 16 + b for light a and light b. The tables themselves
+// are in engine/internal/transp_state.h.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,6 @@
 constexpr int MAX_TRANSP_TABLES = 20;
 constexpr int TRANSP_TABLE_BYTES = 65536;
 constexpr int LIGHT_TABLE = 4;
-
-extern uint8_t* transp_tables[MAX_TRANSP_TABLES];
-extern uint8_t transp_count;
-extern uint8_t* full_light_row;  // row 15 of table 4; null with fewer than 5 tables
 
 void load_transparency_tables(const char* file_name);
 void free_transparency_tables();

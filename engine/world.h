@@ -1,8 +1,10 @@
 // The tile engine's world: settings, the grid of cells, tiles, bitmaps in the
 // tile atlas, sprite bitmaps and sprites, map objects with their per-cell
 // lists, animated bitmaps, moving cells and animated objects. All of it is
-// global state, created by Load_Level, changed by the object operations and
-// the animation updates, drawn by the renderer and released by free_level.
+// global state in two records: the settings, which persist from level to
+// level, and the level's tables, created by Load_Level, changed by the object
+// operations and the animation updates, drawn by the renderer and released
+// by free_level.
 //
 // Coordinates: x across the table (columns), z in depth (rows; low z is far
 // from the camera), y is height, growing upward. A cell covers cell_size
@@ -45,17 +47,20 @@ constexpr int LIGHT_FULL_B = 15;
 // ---------------------------------------------------------------- settings
 // They keep their values from one level to the next; '@' lines set them.
 
-extern int32_t world_columns;         // @a, 100
-extern int32_t world_rows;            // @b, 100
-extern int32_t cell_size;             // @c, 12
-extern int32_t floor_size;            // @d, 32 (divides 256)
-extern int32_t wall_width;            // @e, 32 (divides 256)
-extern int32_t wall_height;           // @f, 256
-extern int32_t setting_g;             // @g, 10 (nothing reads it)
-extern int32_t setting_h;             // @h, 10 (nothing reads it)
-extern int32_t perspective_distance;  // @i, 100
-extern int32_t background_hscale;     // @j, 150 (percent of the view width)
-extern int32_t background_vscale;     // @j, 150 (percent of the view height)
+struct settings_state {
+  int32_t world_columns = 100;         // @a
+  int32_t world_rows = 100;            // @b
+  int32_t cell_size = 12;              // @c
+  int32_t floor_size = 32;             // @d (divides 256)
+  int32_t wall_width = 32;             // @e (divides 256)
+  int32_t wall_height = 256;           // @f
+  int32_t setting_g = 10;              // @g (nothing reads it)
+  int32_t setting_h = 10;              // @h (nothing reads it)
+  int32_t perspective_distance = 100;  // @i
+  int32_t background_hscale = 150;     // @j (percent of the view width)
+  int32_t background_vscale = 150;     // @j (percent of the view height)
+};
+extern settings_state settings;
 
 // ---------------------------------------------------------------- records
 
@@ -200,27 +205,28 @@ struct ani_object {
 
 // ---------------------------------------------------------------- tables
 // Allocated by Load_Level, freed by free_level; null when no level is loaded.
+// The counts are set by each load and keep their values after the release.
 
-extern tile_def* tiles;                        // TILE_TABLE_SIZE
-extern sprite_def* sprites;                    // SPRITE_TABLE_SIZE
-extern tile_bitmap* bitmap_index;              // BITMAP_TABLE_SIZE
-extern sprite_bitmap* sprite_bitmaps;          // SPRITE_BITMAP_TABLE_SIZE
-extern animated_bitmap* animated_bitmap_index;  // ANIMATED_BITMAP_TABLE_SIZE
-extern mov_cell* mov_cell_index;               // MOV_CELL_TABLE_SIZE
-extern ani_object* Ani_Objects_Index;          // ANI_OBJECT_TABLE_SIZE
-extern map_object* objects;                    // OBJECT_TABLE_SIZE
-extern object_estuff* Object_EStuff;           // OBJECT_TABLE_SIZE
-extern world_cell* world;                      // world_rows * world_columns
-extern cell_object_list* tiles_obj;            // same index as world
-extern uint8_t* tile_buffer;                   // the tile atlas, rows of ATLAS_PITCH bytes
-extern int32_t tile_buffer_size;               // bytes of tile_buffer, 0 when none
+struct level_state {
+  tile_def* tiles = nullptr;                         // TILE_TABLE_SIZE
+  sprite_def* sprites = nullptr;                     // SPRITE_TABLE_SIZE
+  tile_bitmap* bitmap_index = nullptr;               // BITMAP_TABLE_SIZE
+  sprite_bitmap* sprite_bitmaps = nullptr;           // SPRITE_BITMAP_TABLE_SIZE
+  animated_bitmap* animated_bitmap_index = nullptr;  // ANIMATED_BITMAP_TABLE_SIZE
+  mov_cell* mov_cell_index = nullptr;                // MOV_CELL_TABLE_SIZE
+  ani_object* Ani_Objects_Index = nullptr;           // ANI_OBJECT_TABLE_SIZE
+  map_object* objects = nullptr;                     // OBJECT_TABLE_SIZE
+  object_estuff* Object_EStuff = nullptr;            // OBJECT_TABLE_SIZE
+  world_cell* world = nullptr;                       // world_rows * world_columns
+  cell_object_list* tiles_obj = nullptr;             // same index as world
+  uint8_t* tile_buffer = nullptr;                    // the tile atlas, rows of ATLAS_PITCH bytes
+  int32_t tile_buffer_size = 0;                      // bytes of tile_buffer, 0 when none
 
-extern int32_t bitmap_count;
-extern int32_t sprite_bitmap_count;
-extern int32_t animated_bitmap_count;
-extern int32_t mov_cell_count;
-extern int32_t ani_object_count;
-extern int32_t object_count;  // highest object number in use
-
-// Settings back to their first-level defaults (the program start state).
-void reset_world_settings();
+  int32_t bitmap_count = 0;
+  int32_t sprite_bitmap_count = 0;
+  int32_t animated_bitmap_count = 0;
+  int32_t mov_cell_count = 0;
+  int32_t ani_object_count = 0;
+  int32_t object_count = 0;  // highest object number in use
+};
+extern level_state level;

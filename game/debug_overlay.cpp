@@ -55,14 +55,14 @@ void draw_balls_and_teleporters() {
 bool project(float cx, float cy, float cz, float x, float y, float z, int32_t* sx, int32_t* sy) {
   double depth = static_cast<double>(cz) - z;
   if (depth <= MIN_DEPTH) return false;
-  int32_t centre_y = view_center_y + horizon_shift * view_max_y / 100;
-  *sx = view_center_x + static_cast<int32_t>((x - cx) * focal_x / depth);
-  *sy = centre_y - static_cast<int32_t>((y - cy) * focal_y / depth);
+  int32_t centre_y = view.view_center_y + view.horizon_shift * view.view_max_y / 100;
+  *sx = view.view_center_x + static_cast<int32_t>((x - cx) * view.focal_x / depth);
+  *sy = centre_y - static_cast<int32_t>((y - cy) * view.focal_y / depth);
   return true;
 }
 
 bool inside_view(int32_t sx, int32_t sy) {
-  return sx > 0 && sx < view_max_x - 2 && sy > 0 && sy < view_max_y - 2;
+  return sx > 0 && sx < view.view_max_x - 2 && sy > 0 && sy < view.view_max_y - 2;
 }
 
 }  // namespace
@@ -129,6 +129,6 @@ void debug_draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t col
 }
 
 void debug_plot_pixel(int32_t x, int32_t y, uint8_t colour) {
-  if (x <= 0 || x >= view_max_x || y <= 0 || y >= view_max_y) return;
-  render_target[static_cast<size_t>(y) * (view_max_x + 1) + x] = colour;
+  if (x <= 0 || x >= view.view_max_x || y <= 0 || y >= view.view_max_y) return;
+  view.render_target[static_cast<size_t>(y) * (view.view_max_x + 1) + x] = colour;
 }

@@ -47,9 +47,9 @@ void animate_engine() {
 void slide_lcd_box() {
   if (game_ticks % 4 != 0) return;
   if (lcd_box.x < LCD_BOX_LEFT)
-    lcd_box_step = static_cast<float>(view_max_x * LCD_BOX_SPEED);
-  else if (lcd_box.x > view_max_x / 5)
-    lcd_box_step = static_cast<float>(-(view_max_x * LCD_BOX_SPEED));
+    lcd_box_step = static_cast<float>(view.view_max_x * LCD_BOX_SPEED);
+  else if (lcd_box.x > view.view_max_x / 5)
+    lcd_box_step = static_cast<float>(-(view.view_max_x * LCD_BOX_SPEED));
   lcd_box.x = static_cast<int16_t>(lcd_box.x + lcd_box_step);
 }
 
@@ -90,13 +90,13 @@ void autopilot_flippers() {
   for (int i = 0; i < left_flipper_count; ++i) {
     const flipper_rec& f = left_flippers[i];
     if (map_objects_overlap(ball.object, f.object) &&
-        ball.body.x > objects[f.object].x + plat::rand() % 10)
+        ball.body.x > level.objects[f.object].x + plat::rand() % 10)
       flipper_press(&left_flippers[i]);
   }
   for (int i = 0; i < right_flipper_count; ++i) {
     const flipper_rec& f = right_flippers[i];
     if (map_objects_overlap(ball.object, f.object) &&
-        ball.body.x < objects[f.object].x - plat::rand() % 10)
+        ball.body.x < level.objects[f.object].x - plat::rand() % 10)
       flipper_press(&right_flippers[i]);
   }
 }

@@ -19,7 +19,7 @@ struct element_place {
 };
 
 element_place place_of(int object) {
-  const map_object& o = objects[object];
+  const map_object& o = level.objects[object];
   return {static_cast<float>(o.x), static_cast<float>(o.y), static_cast<float>(o.z)};
 }
 
@@ -314,9 +314,9 @@ constexpr kind_table kinds = make_kind_table();
 }  // namespace
 
 void table_build_elements() {
-  for (int o = 1; o <= object_count && o < OBJECT_TABLE_SIZE; ++o) {
-    uint16_t index = static_cast<uint16_t>(objects[o].sprite - KIND_TABLE_FIRST);
+  for (int o = 1; o <= level.object_count && o < OBJECT_TABLE_SIZE; ++o) {
+    uint16_t index = static_cast<uint16_t>(level.objects[o].sprite - KIND_TABLE_FIRST);
     if (index >= KIND_TABLE_SIZE || !kinds.entry[index]) continue;
-    kinds.entry[index](o, objects[o].sprite);
+    kinds.entry[index](o, level.objects[o].sprite);
   }
 }

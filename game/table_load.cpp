@@ -96,8 +96,8 @@ void read_sounds_and_texts() {
 // The tile of the light's cell; -1 when TileStart lies outside the world,
 // and the light then changes no tile.
 int16_t light_display_tile(int32_t cell) {
-  if (!world || cell < 0 || cell >= world_rows * world_columns) return -1;
-  return world[cell].tile;
+  if (!level.world || cell < 0 || cell >= settings.world_rows * settings.world_columns) return -1;
+  return level.world[cell].tile;
 }
 
 void read_light(light_rec& l, const char* section) {
@@ -209,11 +209,11 @@ bool engine_table_load(int16_t view_max_x_size, int16_t view_max_y_size) {
   set_view_size(view_max_y_size, view_max_x_size);
   init_3d_engine();
   table_cam = {150.0, 100.0, 430.0};
-  fog_step = 1.0;
-  shade_cells = 1;
-  shade_sprites = 1;
-  fog_rows = 50;
-  horizon_shift = -50;
+  view.fog_step = 1.0;
+  view.shade_cells = 1;
+  view.shade_sprites = 1;
+  view.fog_rows = 50;
+  view.horizon_shift = -50;
   return true;
 }
 
@@ -276,13 +276,13 @@ void table_unload() {
 }
 
 void obj_point_to_world(int object, float* x, float* z) {
-  const map_object& o = objects[object];
+  const map_object& o = level.objects[object];
   // Without a bitmap that has a size, the object's pixels are world units.
   double sx = 1.0, sz = 1.0;
-  if (o.bitmap >= 0 && o.bitmap < sprite_bitmap_count && sprite_bitmaps[o.bitmap].width > 0 &&
-      sprite_bitmaps[o.bitmap].height > 0) {
-    sx = static_cast<double>(o.width) / sprite_bitmaps[o.bitmap].width;
-    sz = static_cast<double>(o.height) / sprite_bitmaps[o.bitmap].height;
+  if (o.bitmap >= 0 && o.bitmap < level.sprite_bitmap_count &&
+      level.sprite_bitmaps[o.bitmap].width > 0 && level.sprite_bitmaps[o.bitmap].height > 0) {
+    sx = static_cast<double>(o.width) / level.sprite_bitmaps[o.bitmap].width;
+    sz = static_cast<double>(o.height) / level.sprite_bitmaps[o.bitmap].height;
   }
   *x = static_cast<float>(o.x - o.width / 2.0 + *x * sx);
   *z = static_cast<float>(o.z - o.height + *z * sz);

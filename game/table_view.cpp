@@ -57,9 +57,9 @@ void hud_sprite(int16_t sprite, double x, double y, const sprite_def& size) {
 }
 
 void draw_plunger() {
-  const sprite_def& housing = sprites[SPRITE_PLUNGER_HOUSING];
-  const sprite_def& plunger = sprites[SPRITE_PLUNGER];
-  const sprite_def& ball = sprites[SPRITE_BALL];
+  const sprite_def& housing = level.sprites[SPRITE_PLUNGER_HOUSING];
+  const sprite_def& plunger = level.sprites[SPRITE_PLUNGER];
+  const sprite_def& ball = level.sprites[SPRITE_BALL];
   hud_sprite(SPRITE_PLUNGER_HOUSING, housing.values[0], housing.values[1], housing);
   hud_sprite(SPRITE_PLUNGER, plunger.values[0], plunger.values[1] + plunger_power, plunger);
   hud_sprite(SPRITE_BALL, plunger.values[0], plunger.values[1] - plunger.height * 0.5, ball);
@@ -140,7 +140,7 @@ void score_roll() {
 
 void view_draw_ball_icons() {
   int32_t n = balls_in_play > 0 ? balls_left - 1 : balls_left;
-  const sprite_def& icon = sprites[SPRITE_BALL_ICON];
+  const sprite_def& icon = level.sprites[SPRITE_BALL_ICON];
   for (int32_t i = 0; i < n; ++i) hud_sprite(SPRITE_BALL_ICON, ICONS_X + i * icon.height, ICONS_Y, icon);
 }
 
@@ -160,7 +160,8 @@ void view_draw_frame() {
   if (table_background)
     draw_background(table_cam.x, table_cam.y);
   else
-    std::memset(render_target, 0, static_cast<size_t>(view_max_x + 1) * (view_max_y + 1));
+    std::memset(view.render_target, 0,
+                static_cast<size_t>(view.view_max_x + 1) * (view.view_max_y + 1));
   table_cam.z = view_camera_z();
   shake_forward_step(&forward_shake);
   shake_side_step(&side_shake);

@@ -18,8 +18,8 @@ bool tile_in_table(int64_t tile) { return tile >= 0 && tile < TILE_TABLE_SIZE; }
 // Every cell drawn with the light's tile shows the picture of its state.
 void light_show_state(const light_rec& l) {
   int64_t shown = static_cast<int64_t>(l.TileOn) + l.state;
-  if (!tiles || !tile_in_table(l.display_tile) || !tile_in_table(shown)) return;
-  tiles[l.display_tile].up_bitmap = tiles[shown].up_bitmap;
+  if (!level.tiles || !tile_in_table(l.display_tile) || !tile_in_table(shown)) return;
+  level.tiles[l.display_tile].up_bitmap = level.tiles[shown].up_bitmap;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/animation.h"
+#include "engine/engine_state.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "tests/support/core_env.h"
@@ -21,34 +22,23 @@ struct anim_world : core_env {
   std::vector<cell_object_list> lists{16};
 
   anim_world() {
-    reset_world_settings();
-    world_columns = world_rows = 4;
-    bitmap_index = bitmaps.data();
-    sprite_bitmaps = sprite_bms.data();
-    animated_bitmap_index = anims.data();
-    mov_cell_index = cells.data();
-    Ani_Objects_Index = ani.data();
-    objects = objs.data();
-    world = grid.data();
-    tiles_obj = lists.data();
-    animated_bitmap_count = mov_cell_count = ani_object_count = 0;
+    engine_reset_state();
+    settings.world_columns = settings.world_rows = 4;
+    level.bitmap_index = bitmaps.data();
+    level.sprite_bitmaps = sprite_bms.data();
+    level.animated_bitmap_index = anims.data();
+    level.mov_cell_index = cells.data();
+    level.Ani_Objects_Index = ani.data();
+    level.objects = objs.data();
+    level.world = grid.data();
+    level.tiles_obj = lists.data();
     for (int i = 0; i < 10; ++i) bitmaps[i].atlas_offset = 1000 * i;
   }
-  ~anim_world() {
-    bitmap_index = nullptr;
-    sprite_bitmaps = nullptr;
-    animated_bitmap_index = nullptr;
-    mov_cell_index = nullptr;
-    Ani_Objects_Index = nullptr;
-    objects = nullptr;
-    world = nullptr;
-    tiles_obj = nullptr;
-    reset_world_settings();
-  }
+  ~anim_world() { engine_reset_state(); }
 
   // Tile-bitmap animation over bitmaps 1..frames shown in entry 0.
   animated_bitmap& add_animation(int frames, int16_t delay, int16_t repeats, bool ping_pong) {
-    animated_bitmap& a = anims[animated_bitmap_count++];
+    animated_bitmap& a = anims[level.animated_bitmap_count++];
     a = {};
     a.active = 1;
     a.repeats = repeats;
@@ -119,7 +109,7 @@ TEST(AnimatedBitmaps, OneStepPerCallAndTheOverrunLengthensTheNextFrame) {
 
 TEST(MovingCells, RiseWaitAndReturnThroughTheirKeyframes) {
   anim_world w;
-  mov_cell& m = w.cells[mov_cell_count++];
+  mov_cell& m = w.cells[level.mov_cell_count++];
   m = {};
   m.row = 1;
   m.column = 2;
@@ -160,7 +150,7 @@ TEST(MovingCells, RiseWaitAndReturnThroughTheirKeyframes) {
 
 TEST(MovingCells, UpFaceOnlyAndAWrongHeight) {
   anim_world w;
-  mov_cell& m = w.cells[mov_cell_count++];
+  mov_cell& m = w.cells[level.mov_cell_count++];
   m = {};
   m.up_altitude = 5;
   m.down_altitude = 8;  // below its down face: reported, and the update goes on
@@ -185,12 +175,12 @@ TEST(MovingCells, UpFaceOnlyAndAWrongHeight) {
 
 TEST(AnimatedObjects, LandExactlyOnEachWaypoint) {
   anim_world w;
-  object_count = 1;
+  level.object_count = 1;
   map_object& o = w.objs[1];
   o = {};
   o.width = 4;
   o.linked_column = NOT_LINKED;
-  ani_object& a = w.ani[ani_object_count++];
+  ani_object& a = w.ani[level.ani_object_count++];
   a = {};
   a.sprite = 1;
   a.waypoint_count = 2;

@@ -271,7 +271,7 @@ TEST_F(damaged_files, TheGoodFilesLoad) {
   write("level\\t.map", assets::map_bytes(good_map()));
   ASSERT_EQ(Load_Level("level\\t.def", "level\\t.map", 1), 0);
   EXPECT_TRUE(plat::headless::boxes().empty());
-  EXPECT_EQ(object_count, 1);
+  EXPECT_EQ(level.object_count, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/internal/background_state.h"
 #include "engine/level.h"
 #include "tests/engine/engine_fixture.h"
 #include "tools/assets/archive_writer.h"
@@ -50,34 +51,34 @@ TEST_F(def_reader, SettingsAreSetAndKeptForTheNextLevel) {
   write_picture("bg.pcx", 20, 10, 1);
   d.background("bg.pcx", 200, 120);
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(world_columns, 41);
-  EXPECT_EQ(world_rows, 30);
-  EXPECT_EQ(cell_size, 24);
-  EXPECT_EQ(floor_size, 16);
-  EXPECT_EQ(wall_width, 64);
-  EXPECT_EQ(wall_height, 128);
-  EXPECT_EQ(setting_g, 3);
-  EXPECT_EQ(setting_h, 4);
-  EXPECT_EQ(perspective_distance, 77);
-  EXPECT_EQ(background_hscale, 200);
-  EXPECT_EQ(background_vscale, 120);
-  EXPECT_EQ(background_picture.picture.width, 20);
+  EXPECT_EQ(settings.world_columns, 41);
+  EXPECT_EQ(settings.world_rows, 30);
+  EXPECT_EQ(settings.cell_size, 24);
+  EXPECT_EQ(settings.floor_size, 16);
+  EXPECT_EQ(settings.wall_width, 64);
+  EXPECT_EQ(settings.wall_height, 128);
+  EXPECT_EQ(settings.setting_g, 3);
+  EXPECT_EQ(settings.setting_h, 4);
+  EXPECT_EQ(settings.perspective_distance, 77);
+  EXPECT_EQ(settings.background_hscale, 200);
+  EXPECT_EQ(settings.background_vscale, 120);
+  EXPECT_EQ(backdrop.background_picture.picture.width, 20);
   EXPECT_TRUE(plat::headless::boxes().empty());
   free_level();
 
   assets::def_text again;
   again.raw("; no settings here");
   ASSERT_EQ(load(again), 0);
-  EXPECT_EQ(world_columns, 41);
-  EXPECT_EQ(cell_size, 24);
-  EXPECT_EQ(tile_buffer, nullptr);  // no @d, @e, @f in this file: no atlas
+  EXPECT_EQ(settings.world_columns, 41);
+  EXPECT_EQ(settings.cell_size, 24);
+  EXPECT_EQ(level.tile_buffer, nullptr);  // no @d, @e, @f in this file: no atlas
 }
 
 TEST_F(def_reader, AtlasSettingsOnTheLastLinesMakeNoAtlas) {
   assets::def_text d;
   d.setting('d', 32).setting('e', 32).setting('f', 256);
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(tile_buffer, nullptr);
+  EXPECT_EQ(level.tile_buffer, nullptr);
   free_level();  // the missing atlas is skipped without a report
   EXPECT_TRUE(plat::headless::boxes().empty());
 }
@@ -89,8 +90,8 @@ TEST_F(def_reader, ArchiveMemberLosesTheLastCharacterOfAnUnendedLine) {
   ASSERT_TRUE(assets::write_archive("pak.dat", {{"LEVEL\\T.DEF", "", "@a7\r\n@i55", 0x5A}}, 0x33));
   ASSERT_EQ(ko_io_init(&with_archive), 1);
   EXPECT_EQ(Load_Level("level\\t.def", "level\\none.map", 1), 0);
-  EXPECT_EQ(world_columns, 7);
-  EXPECT_EQ(perspective_distance, 5);
+  EXPECT_EQ(settings.world_columns, 7);
+  EXPECT_EQ(settings.perspective_distance, 5);
 }
 
 TEST_F(def_reader, BackgroundScaleBelow100IsReportedAndKept) {
@@ -103,9 +104,9 @@ TEST_F(def_reader, BackgroundScaleBelow100IsReportedAndKept) {
                              "Error: *Scale for background should be at least 100 -> 90",
                              "Error: Scale for background should be at least 100 -> 99"}));
   // A second @j line only sets the scales.
-  EXPECT_EQ(background_picture.picture.width, 4);
-  EXPECT_EQ(background_hscale, 150);
-  EXPECT_EQ(background_vscale, 160);
+  EXPECT_EQ(backdrop.background_picture.picture.width, 4);
+  EXPECT_EQ(settings.background_hscale, 150);
+  EXPECT_EQ(settings.background_vscale, 160);
 }
 
 TEST_F(def_reader, AtlasSlotsFollowTheCountsOfFloorAndWallLines) {
@@ -119,22 +120,22 @@ TEST_F(def_reader, AtlasSlotsFollowTheCountsOfFloorAndWallLines) {
     d.wall("W" + std::to_string(j), "w" + std::to_string(j) + ".pcx");
   }
   ASSERT_EQ(load(d), 0);
-  ASSERT_EQ(bitmap_count, 19);
+  ASSERT_EQ(level.bitmap_count, 19);
   const int32_t floor_region = 2 * 32 * 256;  // 10 floors, 8 per band
   for (int i = 0; i < 10; ++i) {
     const int32_t expect = ((i * 32) / 256) * 32 * 256 + (i * 32) % 256;
-    EXPECT_EQ(bitmap_index[i].atlas_offset, expect) << i;
-    EXPECT_EQ(tile_buffer[expect], 20 + i);
-    EXPECT_EQ(tile_buffer[expect + 31 * 256 + 31], 20 + i);
-    EXPECT_EQ(bitmap_index[i].has_colour0, 0);
+    EXPECT_EQ(level.bitmap_index[i].atlas_offset, expect) << i;
+    EXPECT_EQ(level.tile_buffer[expect], 20 + i);
+    EXPECT_EQ(level.tile_buffer[expect + 31 * 256 + 31], 20 + i);
+    EXPECT_EQ(level.bitmap_index[i].has_colour0, 0);
   }
   for (int j = 0; j < 9; ++j) {
     const int32_t expect = floor_region + ((j * 32) / 256) * 256 * 256 + (j * 32) % 256;
-    EXPECT_EQ(bitmap_index[10 + j].atlas_offset, expect) << j;
+    EXPECT_EQ(level.bitmap_index[10 + j].atlas_offset, expect) << j;
     // Only the slot's 32 x 256 pixels of the larger picture are copied.
-    EXPECT_EQ(tile_buffer[expect + 255 * 256 + 31], j);
+    EXPECT_EQ(level.tile_buffer[expect + 255 * 256 + 31], j);
   }
-  EXPECT_EQ(bitmap_index[10].has_colour0, 1);  // wall 0 is all colour 0
+  EXPECT_EQ(level.bitmap_index[10].has_colour0, 1);  // wall 0 is all colour 0
 }
 
 TEST_F(def_reader, FileWithoutFloorsOrWallsStillReservesOneBandOfEach) {
@@ -142,8 +143,8 @@ TEST_F(def_reader, FileWithoutFloorsOrWallsStillReservesOneBandOfEach) {
   write_picture("w.pcx", 32, 256, 5);
   d.wall("W", "w.pcx");
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(bitmap_index[0].atlas_offset, 32 * 256);
-  EXPECT_EQ(tile_buffer[32 * 256], 5);
+  EXPECT_EQ(level.bitmap_index[0].atlas_offset, 32 * 256);
+  EXPECT_EQ(level.tile_buffer[32 * 256], 5);
 }
 
 TEST_F(def_reader, SuffixesMayStandInEitherOrder) {
@@ -158,10 +159,10 @@ TEST_F(def_reader, SuffixesMayStandInEitherOrder) {
   d.sprite_bitmap("S", "wall.pcx%3#");
   ASSERT_EQ(load(d), 0);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(bitmap_index[i].blend, cases[i].blend) << cases[i].file;
-    EXPECT_EQ(bitmap_index[i].bottom_aligned, cases[i].bottom) << cases[i].file;
+    EXPECT_EQ(level.bitmap_index[i].blend, cases[i].blend) << cases[i].file;
+    EXPECT_EQ(level.bitmap_index[i].bottom_aligned, cases[i].bottom) << cases[i].file;
   }
-  EXPECT_EQ(sprite_bitmaps[0].blend, 3);
+  EXPECT_EQ(level.sprite_bitmaps[0].blend, 3);
 }
 
 TEST_F(def_reader, TilesLookUpTheirSixBitmapsWithoutRegardToCase) {
@@ -171,8 +172,8 @@ TEST_F(def_reader, TilesLookUpTheirSixBitmapsWithoutRegardToCase) {
   d.tile(200, "UP", "null", "Side!", "SIDE", "side!", "NULL");
   d.tile(1, "NULL", "NULL", "NULL", "NULL", "NULL", "NULL");
   ASSERT_EQ(load(d), 0);
-  EXPECT_STREQ(bitmap_index[0].name, "UP");
-  const tile_def& t = tiles[200];
+  EXPECT_STREQ(level.bitmap_index[0].name, "UP");
+  const tile_def& t = level.tiles[200];
   EXPECT_EQ(t.defined, 1);
   EXPECT_EQ(t.up_bitmap, 0);
   EXPECT_EQ(t.down_bitmap, -1);
@@ -184,9 +185,9 @@ TEST_F(def_reader, TilesLookUpTheirSixBitmapsWithoutRegardToCase) {
   EXPECT_EQ(t.stretch_near, 0);
   EXPECT_EQ(t.stretch_right, 1);
   EXPECT_EQ(t.stretch_far, 0);
-  EXPECT_EQ(tiles[1].defined, 1);
-  EXPECT_EQ(tiles[2].defined, 0);
-  EXPECT_EQ(tiles[0].defined, 0);
+  EXPECT_EQ(level.tiles[1].defined, 1);
+  EXPECT_EQ(level.tiles[2].defined, 0);
+  EXPECT_EQ(level.tiles[0].defined, 0);
 }
 
 TEST_F(def_reader, SpritesTakePercentagesOfTheirBitmapInSinglePrecision) {
@@ -197,20 +198,20 @@ TEST_F(def_reader, SpritesTakePercentagesOfTheirBitmapInSinglePrecision) {
   d.sprite(298, "ball", 7, 0, 300);
   d.sprite(5, "NULL", -100, -100, 0);
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(sprites[0].bitmap, 0);
-  EXPECT_EQ(sprites[0].height, 31);  // 100 % of 32 rows
-  EXPECT_EQ(sprites[0].width, 9);    // 50 % of 20 columns
-  EXPECT_EQ(sprites[0].draw_mode, 2);
-  EXPECT_EQ(sprites[0].values[7], -8);
-  EXPECT_EQ(sprites[298].height, 7);
-  EXPECT_EQ(sprites[298].width, 0);
-  EXPECT_EQ(sprites[298].draw_mode, 300 & 0xFF);
-  EXPECT_EQ(sprites[5].bitmap, -1);
-  EXPECT_EQ(sprites[5].height, 0);
-  EXPECT_EQ(sprite_bitmaps[0].height, 32);
-  EXPECT_EQ(sprite_bitmaps[0].width, 20);
-  EXPECT_EQ(sprite_bitmaps[0].owns_pixels, 1);
-  EXPECT_EQ(sprite_bitmaps[0].animation, -1);
+  EXPECT_EQ(level.sprites[0].bitmap, 0);
+  EXPECT_EQ(level.sprites[0].height, 31);  // 100 % of 32 rows
+  EXPECT_EQ(level.sprites[0].width, 9);    // 50 % of 20 columns
+  EXPECT_EQ(level.sprites[0].draw_mode, 2);
+  EXPECT_EQ(level.sprites[0].values[7], -8);
+  EXPECT_EQ(level.sprites[298].height, 7);
+  EXPECT_EQ(level.sprites[298].width, 0);
+  EXPECT_EQ(level.sprites[298].draw_mode, 300 & 0xFF);
+  EXPECT_EQ(level.sprites[5].bitmap, -1);
+  EXPECT_EQ(level.sprites[5].height, 0);
+  EXPECT_EQ(level.sprite_bitmaps[0].height, 32);
+  EXPECT_EQ(level.sprite_bitmaps[0].width, 20);
+  EXPECT_EQ(level.sprite_bitmaps[0].owns_pixels, 1);
+  EXPECT_EQ(level.sprite_bitmaps[0].animation, -1);
 }
 
 TEST_F(def_reader, PictureSeriesExpandsIntoSpriteBitmapsAndOneAnimation) {
@@ -219,15 +220,15 @@ TEST_F(def_reader, PictureSeriesExpandsIntoSpriteBitmapsAndOneAnimation) {
   d.raw("] *BALL = BAL, 3, 5");
   d.picture_series("ONE", "BAL", 1, 9).picture_series("NONE", "BAL", -2, 9);
   ASSERT_EQ(load(d), 0);
-  ASSERT_EQ(sprite_bitmap_count, 6);  // BALL00..02, BALL, ONE00, ONE
-  EXPECT_STREQ(sprite_bitmaps[0].name, "BALL00");
-  EXPECT_STREQ(sprite_bitmaps[2].name, "BALL02");
-  EXPECT_EQ(sprite_bitmaps[2].pixels[0], 3);
-  EXPECT_STREQ(sprite_bitmaps[3].name, "BALL");
-  EXPECT_EQ(sprite_bitmaps[3].owns_pixels, 0);
-  EXPECT_EQ(sprite_bitmaps[3].pixels, sprite_bitmaps[0].pixels);
-  ASSERT_EQ(animated_bitmap_count, 2);
-  const animated_bitmap& a = animated_bitmap_index[0];
+  ASSERT_EQ(level.sprite_bitmap_count, 6);  // BALL00..02, BALL, ONE00, ONE
+  EXPECT_STREQ(level.sprite_bitmaps[0].name, "BALL00");
+  EXPECT_STREQ(level.sprite_bitmaps[2].name, "BALL02");
+  EXPECT_EQ(level.sprite_bitmaps[2].pixels[0], 3);
+  EXPECT_STREQ(level.sprite_bitmaps[3].name, "BALL");
+  EXPECT_EQ(level.sprite_bitmaps[3].owns_pixels, 0);
+  EXPECT_EQ(level.sprite_bitmaps[3].pixels, level.sprite_bitmaps[0].pixels);
+  ASSERT_EQ(level.animated_bitmap_count, 2);
+  const animated_bitmap& a = level.animated_bitmap_index[0];
   EXPECT_EQ(a.kind, 1);
   EXPECT_EQ(a.ping_pong, 1);
   EXPECT_EQ(a.frame_count, 3);
@@ -239,7 +240,7 @@ TEST_F(def_reader, PictureSeriesExpandsIntoSpriteBitmapsAndOneAnimation) {
   EXPECT_EQ(find_sprite_animation("ONE"), 1);
   EXPECT_EQ(find_sprite_animation("BALL01"), -1);
   EXPECT_EQ(find_sprite_animation("NONE"), -1);
-  EXPECT_EQ(animated_bitmap_index[1].frame_count, 1);
+  EXPECT_EQ(level.animated_bitmap_index[1].frame_count, 1);
 }
 
 TEST_F(def_reader, TileAnimationShowsItsFirstFrameThroughANewBitmap) {
@@ -250,14 +251,14 @@ TEST_F(def_reader, TileAnimationShowsItsFirstFrameThroughANewBitmap) {
   d.tile_animation("BLINK", {{"b", 3}, {"A", 7}}, true);
   d.tile(1, "BLINK", "NULL", "NULL", "NULL", "NULL", "NULL");
   ASSERT_EQ(load(d), 0);
-  ASSERT_EQ(bitmap_count, 3);
-  EXPECT_STREQ(bitmap_index[2].name, "BLINK");
-  EXPECT_EQ(bitmap_index[2].atlas_offset, bitmap_index[1].atlas_offset);
-  EXPECT_EQ(bitmap_index[2].blend, 4);
-  EXPECT_EQ(bitmap_index[2].bottom_aligned, 1);
-  EXPECT_EQ(bitmap_index[2].has_colour0, 1);
-  EXPECT_EQ(tiles[1].up_bitmap, 2);
-  const animated_bitmap& a = animated_bitmap_index[0];
+  ASSERT_EQ(level.bitmap_count, 3);
+  EXPECT_STREQ(level.bitmap_index[2].name, "BLINK");
+  EXPECT_EQ(level.bitmap_index[2].atlas_offset, level.bitmap_index[1].atlas_offset);
+  EXPECT_EQ(level.bitmap_index[2].blend, 4);
+  EXPECT_EQ(level.bitmap_index[2].bottom_aligned, 1);
+  EXPECT_EQ(level.bitmap_index[2].has_colour0, 1);
+  EXPECT_EQ(level.tiles[1].up_bitmap, 2);
+  const animated_bitmap& a = level.animated_bitmap_index[0];
   EXPECT_EQ(a.kind, 0);
   EXPECT_EQ(a.display, 2);
   EXPECT_EQ(a.frames[0], 1);
@@ -272,8 +273,8 @@ TEST_F(def_reader, RepeatedSpriteAnimationNameIsReportedAndStillLoads) {
   d.sprite_bitmap("S", "s.pcx").sprite_animation("S", {{"S", 2}});
   ASSERT_EQ(load(d), 0);
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Error: Sprite Bitmap name already exist : S"});
-  EXPECT_EQ(sprite_bitmap_count, 2);
-  EXPECT_EQ(sprite_bitmaps[1].animation, 0);
+  EXPECT_EQ(level.sprite_bitmap_count, 2);
+  EXPECT_EQ(level.sprite_bitmaps[1].animation, 0);
   EXPECT_EQ(find_sprite_bitmap("S"), 0);  // the older entry
   EXPECT_EQ(engine_close_requests(), 1);
 }
@@ -285,7 +286,7 @@ TEST_F(def_reader, FramesBeyondFortyAreReportedAndDropped) {
   std::vector<assets::def_text::frame> frames(42, {"S", 1});
   d.sprite_animation("MANY", frames);
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(animated_bitmap_index[0].frame_count, 40);
+  EXPECT_EQ(level.animated_bitmap_index[0].frame_count, 40);
   EXPECT_EQ(box_texts(),
             std::vector<std::string>(2, "Error: You cant have more than 40 frames in animated bitmap : MANY"));
 }
@@ -295,7 +296,7 @@ TEST_F(def_reader, SingleFramePingPongRunsAsALoop) {
   assets::def_text d = atlas_header();
   d.sprite_bitmap("S", "s.pcx").sprite_animation("ONE", {{"S", 2}}, true);
   ASSERT_EQ(load(d), 0);
-  EXPECT_EQ(animated_bitmap_index[0].ping_pong, 0);
+  EXPECT_EQ(level.animated_bitmap_index[0].ping_pong, 0);
 }
 
 TEST_F(def_reader, MovingCellsKeepThirtyKeyframes) {
@@ -308,8 +309,8 @@ TEST_F(def_reader, MovingCellsKeepThirtyKeyframes) {
   d.moving_cell(4, 9, 3, 20, 10, 1, k30);
   d.moving_cell(5, 2, 3, 10, 20, 2, k31);
   ASSERT_EQ(load(d), 0);
-  ASSERT_EQ(mov_cell_count, 2);
-  const mov_cell& m = mov_cell_index[0];
+  ASSERT_EQ(level.mov_cell_count, 2);
+  const mov_cell& m = level.mov_cell_index[0];
   EXPECT_EQ(m.row, 4);
   EXPECT_EQ(m.column, 9);
   EXPECT_EQ(m.tile, 3);
@@ -320,7 +321,7 @@ TEST_F(def_reader, MovingCellsKeepThirtyKeyframes) {
   EXPECT_EQ(m.altitudes[29], 58);
   EXPECT_EQ(m.altitude, NOT_STARTED);
   EXPECT_EQ(m.wait, NOT_WAITING);
-  EXPECT_EQ(mov_cell_index[1].frame_count, 30);
+  EXPECT_EQ(level.mov_cell_index[1].frame_count, 30);
   EXPECT_EQ(box_texts(), (std::vector<std::string>{
                              "Error: The down face altitude cant be higher than the up face in moving cell: 5 2",
                              "Error: You cant have more than 30 frames per moving cell"}));
@@ -332,7 +333,7 @@ TEST_F(def_reader, AnimatedObjectLegsHaveVelocityAndTravelTime) {
   d.sprite_bitmap("S", "s.pcx").sprite(7, "S", 4, 4, 0);
   d.animated_object(7, {{0, 0, 0, 2, 5}, {30, 0, 40, 0, 1}, {0, 0, 0, 3, 2}});
   ASSERT_EQ(load(d), 0);
-  const ani_object& a = Ani_Objects_Index[0];
+  const ani_object& a = level.Ani_Objects_Index[0];
   EXPECT_EQ(a.waypoint_count, 3);
   EXPECT_EQ(a.travel[0], 25.0);  // 50 units at speed 2
   EXPECT_DOUBLE_EQ(a.vx[0], 30.0 / 25.0);
@@ -346,10 +347,10 @@ TEST_F(def_reader, AnimatedObjectLegsHaveVelocityAndTravelTime) {
   EXPECT_EQ(a.time_left, 25.0);
   EXPECT_EQ(a.wait, NOT_WAITING);
   // The loader made object 1 at the first waypoint and replaced the sprite.
-  EXPECT_EQ(object_count, 1);
+  EXPECT_EQ(level.object_count, 1);
   EXPECT_EQ(a.sprite, 1);
-  EXPECT_EQ(objects[1].sprite, 7);
-  EXPECT_EQ(objects[1].width, 4);
+  EXPECT_EQ(level.objects[1].sprite, 7);
+  EXPECT_EQ(level.objects[1].width, 4);
 }
 
 TEST_F(def_reader, ZeroLengthLegGivesNoNaN) {
@@ -358,7 +359,7 @@ TEST_F(def_reader, ZeroLengthLegGivesNoNaN) {
   d.sprite_bitmap("S", "s.pcx").sprite(7, "S", 4, 4, 0);
   d.animated_object(7, {{5, 5, 5, 0, 5}});
   ASSERT_EQ(load(d), 0);
-  const ani_object& a = Ani_Objects_Index[0];
+  const ani_object& a = level.Ani_Objects_Index[0];
   EXPECT_EQ(a.travel[0], 0.0);
   EXPECT_EQ(a.vx[0], 0.0);
   EXPECT_FALSE(std::isnan(a.vy[0]));
@@ -381,13 +382,13 @@ TEST_F(def_reader, LookupsLeaveTheCallersStringAlone) {
 }
 
 TEST_F(def_reader, MissingDefinitionFileLeavesAnEmptyWorld) {
-  object_count = 55;  // left from an earlier level
+  level.object_count = 55;  // left from an earlier level
   EXPECT_EQ(Load_Level("level\\missing.def", "level\\missing.map", 1), 1);
-  EXPECT_EQ(object_count, 0);
-  EXPECT_EQ(bitmap_count, 0);
-  ASSERT_NE(world, nullptr);
-  EXPECT_EQ(world[0].tile, 0);
-  EXPECT_EQ(world[0].light_b, 15);
+  EXPECT_EQ(level.object_count, 0);
+  EXPECT_EQ(level.bitmap_count, 0);
+  ASSERT_NE(level.world, nullptr);
+  EXPECT_EQ(level.world[0].tile, 0);
+  EXPECT_EQ(level.world[0].light_b, 15);
   free_level();
   EXPECT_TRUE(plat::headless::boxes().empty());  // every table was there to free
 }

@@ -15,6 +15,8 @@
 #include "core/ko_core.h"
 #include "engine/background.h"
 #include "engine/engine_error.h"
+#include "engine/engine_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
@@ -41,12 +43,12 @@ class engine_test : public testing::Test {
     plat::headless::reset_boxes();
     plat::headless::debug_lines().clear();
     plat::headless::set_exit_hook(print_boxes_and_exit);
+    engine_reset_state();
     install_engine_hook_recorder();
-    reset_world_settings();
   }
   void TearDown() override {
-    if (tiles) free_level();
-    if (transp_count) free_transparency_tables();
+    if (level.tiles) free_level();
+    if (transp.transp_count) free_transparency_tables();
     ko_core_stop();
     plat::headless::set_exit_hook(nullptr);
   }

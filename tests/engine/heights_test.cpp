@@ -55,10 +55,10 @@ TEST(CellHeights, NoHeightOutsideTheWorldOrOnEmptyCells) {
     EXPECT_EQ(cell_up_height(p[0], p[1]), NO_HEIGHT) << p[0] << "," << p[1];
     EXPECT_EQ(cell_down_height(p[0], p[1]), NO_HEIGHT) << p[0] << "," << p[1];
   }
-  cell_size = 0;
+  settings.cell_size = 0;
   EXPECT_EQ(cell_up_height(3.0, 3.0), NO_HEIGHT);
-  cell_size = 12;
-  world = nullptr;
+  settings.cell_size = 12;
+  level.world = nullptr;
   EXPECT_EQ(cell_down_height(3.0, 3.0), NO_HEIGHT);
 }
 

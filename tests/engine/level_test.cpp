@@ -1,4 +1,5 @@
 // A whole level of every line kind loaded through Load_Level.
+#include "engine/internal/background_state.h"
 #include "engine/level.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -65,80 +66,80 @@ class fixture_level : public engine_test {
 
 TEST_F(fixture_level, LoadsEveryTable) {
   EXPECT_TRUE(plat::headless::boxes().empty());
-  EXPECT_EQ(world_columns, 16);
-  EXPECT_EQ(wall_height, 128);
-  EXPECT_EQ(perspective_distance, 90);
-  EXPECT_EQ(background_picture.picture.width, 64);
+  EXPECT_EQ(settings.world_columns, 16);
+  EXPECT_EQ(settings.wall_height, 128);
+  EXPECT_EQ(settings.perspective_distance, 90);
+  EXPECT_EQ(backdrop.background_picture.picture.width, 64);
 
   // 4 floors, 3 walls, then the display entry of LAMP.
-  ASSERT_EQ(bitmap_count, 8);
-  EXPECT_EQ(bitmap_index[3].atlas_offset, 96);
-  EXPECT_EQ(bitmap_index[4].atlas_offset, 32 * 256);
-  EXPECT_EQ(bitmap_index[6].atlas_offset, 32 * 256 + 64);
-  EXPECT_EQ(bitmap_index[5].blend, 2);
-  EXPECT_EQ(bitmap_index[5].has_colour0, 1);
-  EXPECT_EQ(bitmap_index[6].bottom_aligned, 1);
-  EXPECT_STREQ(bitmap_index[7].name, "LAMP");
-  EXPECT_EQ(bitmap_index[7].atlas_offset, bitmap_index[2].atlas_offset);
+  ASSERT_EQ(level.bitmap_count, 8);
+  EXPECT_EQ(level.bitmap_index[3].atlas_offset, 96);
+  EXPECT_EQ(level.bitmap_index[4].atlas_offset, 32 * 256);
+  EXPECT_EQ(level.bitmap_index[6].atlas_offset, 32 * 256 + 64);
+  EXPECT_EQ(level.bitmap_index[5].blend, 2);
+  EXPECT_EQ(level.bitmap_index[5].has_colour0, 1);
+  EXPECT_EQ(level.bitmap_index[6].bottom_aligned, 1);
+  EXPECT_STREQ(level.bitmap_index[7].name, "LAMP");
+  EXPECT_EQ(level.bitmap_index[7].atlas_offset, level.bitmap_index[2].atlas_offset);
   // The wood picture is smaller than its slot: the rest stays 0.
-  EXPECT_EQ(tile_buffer[32 * 256 + 64 + 63 * 256 + 15], 52);
-  EXPECT_EQ(tile_buffer[32 * 256 + 64 + 64 * 256], 0);
+  EXPECT_EQ(level.tile_buffer[32 * 256 + 64 + 63 * 256 + 15], 52);
+  EXPECT_EQ(level.tile_buffer[32 * 256 + 64 + 64 * 256], 0);
 
   // BALL, SPIN00..03, SPIN.
-  ASSERT_EQ(sprite_bitmap_count, 6);
-  EXPECT_STREQ(sprite_bitmaps[5].name, "SPIN");
-  ASSERT_EQ(animated_bitmap_count, 2);
-  EXPECT_EQ(animated_bitmap_index[0].kind, 0);
-  EXPECT_EQ(animated_bitmap_index[0].display, 7);
-  EXPECT_EQ(animated_bitmap_index[1].kind, 1);
-  EXPECT_EQ(animated_bitmap_index[1].ping_pong, 1);
-  EXPECT_EQ(animated_bitmap_index[1].frame_count, 4);
+  ASSERT_EQ(level.sprite_bitmap_count, 6);
+  EXPECT_STREQ(level.sprite_bitmaps[5].name, "SPIN");
+  ASSERT_EQ(level.animated_bitmap_count, 2);
+  EXPECT_EQ(level.animated_bitmap_index[0].kind, 0);
+  EXPECT_EQ(level.animated_bitmap_index[0].display, 7);
+  EXPECT_EQ(level.animated_bitmap_index[1].kind, 1);
+  EXPECT_EQ(level.animated_bitmap_index[1].ping_pong, 1);
+  EXPECT_EQ(level.animated_bitmap_index[1].frame_count, 4);
   EXPECT_EQ(find_sprite_animation("SPIN"), 1);
 
-  EXPECT_EQ(tiles[2].up_bitmap, 7);
-  EXPECT_EQ(tiles[2].down_bitmap, 1);
-  EXPECT_EQ(tiles[2].left_bitmap, 5);
-  EXPECT_EQ(tiles[2].stretch_left, 1);
-  EXPECT_EQ(tiles[2].near_bitmap, 6);
-  EXPECT_EQ(tiles[1].down_bitmap, -1);
-  EXPECT_EQ(sprites[10].height, 31);
-  EXPECT_EQ(sprites[10].width, 7);
-  EXPECT_EQ(sprites[20].draw_mode, 1);
+  EXPECT_EQ(level.tiles[2].up_bitmap, 7);
+  EXPECT_EQ(level.tiles[2].down_bitmap, 1);
+  EXPECT_EQ(level.tiles[2].left_bitmap, 5);
+  EXPECT_EQ(level.tiles[2].stretch_left, 1);
+  EXPECT_EQ(level.tiles[2].near_bitmap, 6);
+  EXPECT_EQ(level.tiles[1].down_bitmap, -1);
+  EXPECT_EQ(level.sprites[10].height, 31);
+  EXPECT_EQ(level.sprites[10].width, 7);
+  EXPECT_EQ(level.sprites[20].draw_mode, 1);
 
-  ASSERT_EQ(mov_cell_count, 1);
-  EXPECT_EQ(mov_cell_index[0].frame_count, 2);
-  ASSERT_EQ(ani_object_count, 1);
-  EXPECT_EQ(Ani_Objects_Index[0].travel[0], 24.0);
+  ASSERT_EQ(level.mov_cell_count, 1);
+  EXPECT_EQ(level.mov_cell_index[0].frame_count, 2);
+  ASSERT_EQ(level.ani_object_count, 1);
+  EXPECT_EQ(level.Ani_Objects_Index[0].travel[0], 24.0);
 
-  EXPECT_EQ(world[0].tile, 1);
-  EXPECT_EQ(world[0].up[1], 8);
-  EXPECT_EQ(world[11 * 16 + 15].tile, 2);
-  EXPECT_EQ(world[3 * 16 + 4].light_b, 9);
-  EXPECT_EQ(world[5 * 16 + 5].tile, 0);  // the moving cell writes it when it runs
+  EXPECT_EQ(level.world[0].tile, 1);
+  EXPECT_EQ(level.world[0].up[1], 8);
+  EXPECT_EQ(level.world[11 * 16 + 15].tile, 2);
+  EXPECT_EQ(level.world[3 * 16 + 4].light_b, 9);
+  EXPECT_EQ(level.world[5 * 16 + 5].tile, 0);  // the moving cell writes it when it runs
 
   // Two map objects, then the animated object's.
-  ASSERT_EQ(object_count, 3);
-  EXPECT_EQ(objects[1].sprite, 10);
-  EXPECT_EQ(objects[1].height, 31);
-  EXPECT_EQ(objects[1].values[1], 6);
-  EXPECT_EQ(objects[2].sprite, 20);
-  EXPECT_EQ(objects[2].mirror_x, 1);
-  EXPECT_EQ(objects[2].bitmap, 5);
-  EXPECT_EQ(objects[3].sprite, 20);
-  EXPECT_EQ(objects[3].x, 12.0);
-  EXPECT_EQ(Ani_Objects_Index[0].sprite, 3);
-  EXPECT_EQ(tiles_obj[2 * 16 + 2].count, 1);
-  EXPECT_EQ(tiles_obj[4 * 16 + 3].objects[0], 2);
-  EXPECT_EQ(tiles_obj[1 * 16 + 0].objects[0], 3);
+  ASSERT_EQ(level.object_count, 3);
+  EXPECT_EQ(level.objects[1].sprite, 10);
+  EXPECT_EQ(level.objects[1].height, 31);
+  EXPECT_EQ(level.objects[1].values[1], 6);
+  EXPECT_EQ(level.objects[2].sprite, 20);
+  EXPECT_EQ(level.objects[2].mirror_x, 1);
+  EXPECT_EQ(level.objects[2].bitmap, 5);
+  EXPECT_EQ(level.objects[3].sprite, 20);
+  EXPECT_EQ(level.objects[3].x, 12.0);
+  EXPECT_EQ(level.Ani_Objects_Index[0].sprite, 3);
+  EXPECT_EQ(level.tiles_obj[2 * 16 + 2].count, 1);
+  EXPECT_EQ(level.tiles_obj[4 * 16 + 3].objects[0], 2);
+  EXPECT_EQ(level.tiles_obj[1 * 16 + 0].objects[0], 3);
 }
 
 TEST_F(fixture_level, ReleasesEveryBlock) {
   const int32_t loaded = ko_mem_get_total();
   EXPECT_GT(loaded, 0);
   free_level();
-  EXPECT_EQ(tiles, nullptr);
-  EXPECT_EQ(tile_buffer, nullptr);
-  EXPECT_EQ(background_picture.loaded, 0);
+  EXPECT_EQ(level.tiles, nullptr);
+  EXPECT_EQ(level.tile_buffer, nullptr);
+  EXPECT_EQ(backdrop.background_picture.loaded, 0);
   EXPECT_TRUE(plat::headless::boxes().empty());
   // What is left belongs to the file layer and the allocator's own records.
   EXPECT_LT(ko_mem_get_total(), 1024);

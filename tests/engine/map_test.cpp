@@ -53,23 +53,23 @@ TEST_F(map_files, CurrentLayoutFillsCellsAndObjects) {
   m.objects[2].light_a = 2;
   m.objects[2].light_b = 9;
   load_map(m);
-  EXPECT_EQ(object_count, 2);
-  const world_cell& c = world[1 * 4 + 2];
+  EXPECT_EQ(level.object_count, 2);
+  const world_cell& c = level.world[1 * 4 + 2];
   EXPECT_EQ(c.tile, 2);
   EXPECT_EQ(c.up[3], -40);
   EXPECT_EQ(c.down[0], 9);
   EXPECT_EQ(c.reserved_a, 6);
-  EXPECT_EQ(world[5].light_a, 3);
-  EXPECT_EQ(world[5].light_b, 7);
-  EXPECT_EQ(objects[1].x, 20.0);
-  EXPECT_EQ(objects[1].z, 30.0);
-  EXPECT_EQ(objects[2].mirror_x, 1);
-  EXPECT_EQ(objects[2].light_b, 9);
+  EXPECT_EQ(level.world[5].light_a, 3);
+  EXPECT_EQ(level.world[5].light_b, 7);
+  EXPECT_EQ(level.objects[1].x, 20.0);
+  EXPECT_EQ(level.objects[1].z, 30.0);
+  EXPECT_EQ(level.objects[2].mirror_x, 1);
+  EXPECT_EQ(level.objects[2].light_b, 9);
   // Copies of the sprite definition and links are made by the load.
-  EXPECT_EQ(objects[1].height, 10);
-  EXPECT_EQ(objects[1].width, 6);
-  EXPECT_EQ(objects[1].linked_row, 2);
-  EXPECT_EQ(tiles_obj[2 * 4 + 1].count, 1);
+  EXPECT_EQ(level.objects[1].height, 10);
+  EXPECT_EQ(level.objects[1].width, 6);
+  EXPECT_EQ(level.objects[1].linked_row, 2);
+  EXPECT_EQ(level.tiles_obj[2 * 4 + 1].count, 1);
   EXPECT_TRUE(console().empty());
 }
 
@@ -79,9 +79,9 @@ TEST_F(map_files, ObjectsAreRescaledToTheCurrentCellSize) {
   m.cell_size = 12;
   m.objects.push_back(object_at(10.5, 7, 20));
   load_map(m);
-  EXPECT_EQ(objects[1].x, 21.0);
-  EXPECT_EQ(objects[1].y, 7.0);
-  EXPECT_EQ(objects[1].z, 40.0);
+  EXPECT_EQ(level.objects[1].x, 21.0);
+  EXPECT_EQ(level.objects[1].y, 7.0);
+  EXPECT_EQ(level.objects[1].z, 40.0);
 }
 
 TEST_F(map_files, OldLayoutIsReadUnscaledAfterItsNotice) {
@@ -91,8 +91,8 @@ TEST_F(map_files, OldLayoutIsReadUnscaledAfterItsNotice) {
   m.objects.push_back(object_at(10.5, 7, 20));
   const uint32_t before = plat::tick_ms();
   load_map(m);
-  EXPECT_EQ(objects[1].x, 10.5);
-  EXPECT_EQ(objects[1].z, 20.0);
+  EXPECT_EQ(level.objects[1].x, 10.5);
+  EXPECT_EQ(level.objects[1].z, 20.0);
   EXPECT_EQ(console(), std::vector<std::string>{"Reading a map saved in the OLD format...\n"});
   EXPECT_EQ(plat::tick_ms() - before, 3000u);
 }
@@ -113,8 +113,8 @@ TEST_F(map_files, SizeMismatchWarnsOnceAndKeepsTheWorldsSize) {
     for (int r = 0; r < 3; ++r) {
       for (int col = 0; col < 4; ++col) {
         const bool covered = r < c.rows && col < c.columns;
-        EXPECT_EQ(world[r * 4 + col].tile, covered ? 1 : 0) << r << "," << col;
-        EXPECT_EQ(world[r * 4 + col].light_b, 15);
+        EXPECT_EQ(level.world[r * 4 + col].tile, covered ? 1 : 0) << r << "," << col;
+        EXPECT_EQ(level.world[r * 4 + col].light_b, 15);
       }
     }
     free_level();
@@ -129,10 +129,10 @@ TEST_F(map_files, LightsAboveFifteenAreClamped) {
   m.cells[1].light_a = 15;
   m.cells[1].light_b = 0;
   load_map(m);
-  EXPECT_EQ(world[0].light_a, 0);
-  EXPECT_EQ(world[0].light_b, 15);
-  EXPECT_EQ(world[1].light_a, 15);
-  EXPECT_EQ(world[1].light_b, 0);
+  EXPECT_EQ(level.world[0].light_a, 0);
+  EXPECT_EQ(level.world[0].light_b, 15);
+  EXPECT_EQ(level.world[1].light_a, 15);
+  EXPECT_EQ(level.world[1].light_b, 0);
 }
 
 TEST_F(map_files, MissingMapGivesAnEmptyWorldAfterAPause) {
@@ -145,11 +145,11 @@ TEST_F(map_files, MissingMapGivesAnEmptyWorldAfterAPause) {
   ASSERT_EQ(Load_Level("level\\t.def", "level\\none.map", 1), 0);
   EXPECT_EQ(plat::tick_ms() - before, 3000u);
   // The animated objects are numbered from 1.
-  EXPECT_EQ(object_count, 2);
-  EXPECT_EQ(objects[1].x, 1.0);
-  EXPECT_EQ(objects[2].z, 6.0);
-  EXPECT_EQ(Ani_Objects_Index[1].sprite, 2);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(world[i].tile, 0);
+  EXPECT_EQ(level.object_count, 2);
+  EXPECT_EQ(level.objects[1].x, 1.0);
+  EXPECT_EQ(level.objects[2].z, 6.0);
+  EXPECT_EQ(level.Ani_Objects_Index[1].sprite, 2);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(level.world[i].tile, 0);
 }
 
 TEST_F(map_files, AnimatedObjectsFollowTheMapsObjects) {
@@ -163,12 +163,12 @@ TEST_F(map_files, AnimatedObjectsFollowTheMapsObjects) {
   m.objects.push_back(object_at(2, 2, 2));
   write("level\\t.map", assets::map_bytes(m));
   ASSERT_EQ(Load_Level("level\\t.def", "level\\t.map", 1), 0);
-  EXPECT_EQ(object_count, 3);
-  EXPECT_EQ(Ani_Objects_Index[0].sprite, 3);
+  EXPECT_EQ(level.object_count, 3);
+  EXPECT_EQ(level.Ani_Objects_Index[0].sprite, 3);
   free_level();
   // Without the flag the animated objects get no objects.
   ASSERT_EQ(Load_Level("level\\t.def", "level\\t.map", 0), 0);
-  EXPECT_EQ(object_count, 2);
+  EXPECT_EQ(level.object_count, 2);
 }
 
 TEST_F(map_files, SavedMapReadsBackTheSame) {
@@ -178,16 +178,16 @@ TEST_F(map_files, SavedMapReadsBackTheSame) {
   m.cells[4].up[1] = 33;
   m.objects.push_back(object_at(5, 6, 7));
   load_map(m);
-  std::vector<world_cell> cells(world, world + 6);
-  std::vector<map_object> objs(objects, objects + 2);
+  std::vector<world_cell> cells(level.world, level.world + 6);
+  std::vector<map_object> objs(level.objects, level.objects + 2);
   save_map("level\\saved.map", cells.data(), 2, 3, objs.data(), 1);
   const std::string saved = temp_dir::read("level/saved.map");
   ASSERT_EQ(saved.size(), 8u + 2 * MAP_OBJECT_BYTES + 4 + 6 * WORLD_CELL_BYTES);
   free_level();
   ASSERT_EQ(Load_Level("level\\t.def", "level\\saved.map", 1), 0);
-  EXPECT_EQ(world[4].up[1], 33);
-  EXPECT_EQ(objects[1].y, 6.0);
-  EXPECT_EQ(object_count, 1);
+  EXPECT_EQ(level.world[4].up[1], 33);
+  EXPECT_EQ(level.objects[1].y, 6.0);
+  EXPECT_EQ(level.object_count, 1);
 }
 
 TEST_F(map_files, ResetEmptiesTheWorldAndTheAnimationState) {
@@ -196,22 +196,22 @@ TEST_F(map_files, ResetEmptiesTheWorldAndTheAnimationState) {
   m.cells[0].tile = 1;
   m.objects.push_back(object_at(1, 1, 1));
   load_map(m);
-  Object_EStuff[5].private_bitmap = 3;
+  level.Object_EStuff[5].private_bitmap = 3;
   reset_level_state();
-  EXPECT_EQ(world[0].tile, 0);
-  EXPECT_EQ(world[0].light_b, 15);
-  EXPECT_EQ(tiles_obj[0].count, 0);
-  EXPECT_EQ(Object_EStuff[5].private_bitmap, -1);
-  EXPECT_EQ(Object_EStuff[999].private_bitmap, -1);
+  EXPECT_EQ(level.world[0].tile, 0);
+  EXPECT_EQ(level.world[0].light_b, 15);
+  EXPECT_EQ(level.tiles_obj[0].count, 0);
+  EXPECT_EQ(level.Object_EStuff[5].private_bitmap, -1);
+  EXPECT_EQ(level.Object_EStuff[999].private_bitmap, -1);
 }
 
 TEST_F(map_files, ReleaseReportsMissingBlocksAndGoesOn) {
   write_definition(2, 2);
   load_map(map_of(2, 2));
   free_level();
-  EXPECT_EQ(tiles, nullptr);
+  EXPECT_EQ(level.tiles, nullptr);
   EXPECT_TRUE(plat::headless::boxes().empty());
-  tiles = static_cast<tile_def*>(alloc_tagged(sizeof(tile_def), "x"));
+  level.tiles = static_cast<tile_def*>(alloc_tagged(sizeof(tile_def), "x"));
   free_level();
   EXPECT_EQ(box_texts().size(), 10u);  // all tables but tiles; the atlas is skipped
   EXPECT_EQ(box_texts()[0], "Error: Trying to free a NULL pointer");

@@ -1,3 +1,4 @@
+#include "engine/internal/sprite_font_state.h"
 #include "engine/level.h"
 #include "engine/objects.h"
 #include "engine/view.h"
@@ -20,13 +21,14 @@ class objects_test : public engine_test {
     ASSERT_EQ(Load_Level("level\\t.def", "level\\none.map", 1), 0);
   }
   static std::vector<int16_t> list(int row, int column) {
-    const cell_object_list& l = tiles_obj[row * world_columns + column];
+    const cell_object_list& l = level.tiles_obj[row * settings.world_columns + column];
     return std::vector<int16_t>(l.objects, l.objects + l.count);
   }
   static int cells_holding(int16_t object) {
     int n = 0;
-    for (int i = 0; i < world_rows * world_columns; ++i) {
-      for (int k = 0; k < tiles_obj[i].count; ++k) n += tiles_obj[i].objects[k] == object;
+    for (int i = 0; i < settings.world_rows * settings.world_columns; ++i) {
+      for (int k = 0; k < level.tiles_obj[i].count; ++k)
+        n += level.tiles_obj[i].objects[k] == object;
     }
     return n;
   }
@@ -37,7 +39,7 @@ TEST_F(objects_test, NewObjectCopiesItsSpriteAndIsLinkedOverItsSpan) {
   const int32_t b = create_object(2, 30.0, 0.0, 25.0);  // width 12
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
-  const map_object& o = objects[b];
+  const map_object& o = level.objects[b];
   EXPECT_EQ(o.height, 8);
   EXPECT_EQ(o.width, 12);
   EXPECT_EQ(o.draw_mode, 3);
@@ -64,7 +66,7 @@ TEST_F(objects_test, MovingRelinksAndMovesToTheEndOfTheLists) {
   move_object(a, 60.0, 1.0, 50.0);
   EXPECT_EQ(list(2, 2), (std::vector<int16_t>{b}));
   EXPECT_EQ(list(4, 5), (std::vector<int16_t>{a}));
-  EXPECT_EQ(objects[a].y, 1.0);
+  EXPECT_EQ(level.objects[a].y, 1.0);
   EXPECT_EQ(cells_holding(a), 2);
 }
 
@@ -95,15 +97,15 @@ TEST_F(objects_test, ACellListHoldsFifteenObjects) {
 
 TEST_F(objects_test, RelinkingRebuildsEveryList) {
   const auto a = static_cast<int16_t>(create_object(2, 30.0, 0.0, 25.0));
-  tiles_obj[2 * 10 + 2].count = 0;
-  objects[a].z = 50.0;
+  level.tiles_obj[2 * 10 + 2].count = 0;
+  level.objects[a].z = 50.0;
   relink_objects(1);
   EXPECT_EQ(cells_holding(a), 3);
   EXPECT_EQ(list(4, 2), std::vector<int16_t>{a});
 }
 
 TEST_F(objects_test, CreationStopsAtObject997) {
-  object_count = 996;
+  level.object_count = 996;
   EXPECT_EQ(create_object(1, 0.0, 0.0, 0.0), 997);
   EXPECT_EXIT(create_object(1, 0.0, 0.0, 0.0), testing::ExitedWithCode(0),
               testing::HasSubstr("[box] Error: I cant create more objects\n\n"));
@@ -120,47 +122,47 @@ TEST_F(objects_test, ObjectGetsItsOwnCopyOfAnAnimation) {
   const int32_t o = create_object(1, 30.0, 0.0, 25.0);
   const int32_t ab = find_sprite_animation("AB");
   ASSERT_EQ(ab, 0);
-  const int32_t bitmaps = sprite_bitmap_count;
-  const int32_t animations = animated_bitmap_count;
+  const int32_t bitmaps = level.sprite_bitmap_count;
+  const int32_t animations = level.animated_bitmap_count;
   asign_animation_to_object(o, ab, 2, 1);
-  EXPECT_EQ(sprite_bitmap_count, bitmaps + 1);
-  EXPECT_EQ(animated_bitmap_count, animations + 1);
-  const int16_t own_bitmap = Object_EStuff[o].private_bitmap;
-  const int16_t own_animation = Object_EStuff[o].private_animation;
-  EXPECT_EQ(objects[o].bitmap, own_bitmap);
-  const animated_bitmap& copy = animated_bitmap_index[own_animation];
+  EXPECT_EQ(level.sprite_bitmap_count, bitmaps + 1);
+  EXPECT_EQ(level.animated_bitmap_count, animations + 1);
+  const int16_t own_bitmap = level.Object_EStuff[o].private_bitmap;
+  const int16_t own_animation = level.Object_EStuff[o].private_animation;
+  EXPECT_EQ(level.objects[o].bitmap, own_bitmap);
+  const animated_bitmap& copy = level.animated_bitmap_index[own_animation];
   EXPECT_EQ(copy.current, 1);
   EXPECT_EQ(copy.repeats, 2);
   EXPECT_EQ(copy.display, own_bitmap);
   EXPECT_EQ(copy.timer, 6.0);
   EXPECT_EQ(copy.frame_count, 2);
-  const sprite_bitmap& shown = sprite_bitmaps[own_bitmap];
-  EXPECT_EQ(shown.pixels, sprite_bitmaps[find_sprite_bitmap("B")].pixels);
+  const sprite_bitmap& shown = level.sprite_bitmaps[own_bitmap];
+  EXPECT_EQ(shown.pixels, level.sprite_bitmaps[find_sprite_bitmap("B")].pixels);
   EXPECT_EQ(shown.owns_pixels, 0);
   EXPECT_EQ(shown.animation, own_animation);
   EXPECT_STREQ(shown.name, "");
   // A second start reuses the pair and restarts from the source.
-  animated_bitmap_index[own_animation].current = 0;
+  level.animated_bitmap_index[own_animation].current = 0;
   asign_animation_to_object(o, ab, -1, 0);
-  EXPECT_EQ(sprite_bitmap_count, bitmaps + 1);
-  EXPECT_EQ(animated_bitmap_count, animations + 1);
-  EXPECT_EQ(animated_bitmap_index[own_animation].repeats, -1);
-  EXPECT_EQ(animated_bitmap_index[ab].current, 0);  // the source is untouched
+  EXPECT_EQ(level.sprite_bitmap_count, bitmaps + 1);
+  EXPECT_EQ(level.animated_bitmap_count, animations + 1);
+  EXPECT_EQ(level.animated_bitmap_index[own_animation].repeats, -1);
+  EXPECT_EQ(level.animated_bitmap_index[ab].current, 0);  // the source is untouched
 }
 
 TEST_F(objects_test, BadAnimationOrFrameLeavesTheObjectAlone) {
   const int32_t o = create_object(1, 30.0, 0.0, 25.0);
-  const int16_t bitmap = objects[o].bitmap;
+  const int16_t bitmap = level.objects[o].bitmap;
   asign_animation_to_object(o, 5, -1, 0);
   asign_animation_to_object(o, -1, -1, 0);
   asign_animation_to_object(o, 0, -1, 2);
-  EXPECT_EQ(objects[o].bitmap, bitmap);
-  EXPECT_EQ(Object_EStuff[o].private_bitmap, -1);
+  EXPECT_EQ(level.objects[o].bitmap, bitmap);
+  EXPECT_EQ(level.Object_EStuff[o].private_bitmap, -1);
 }
 
 TEST_F(objects_test, ScreenSpritePlacesTheScratchObject) {
   draw_sprite_at(2, 10.0, 20.0, 0, 15, 1, 10.9, 6.5, 1, 0);
-  const map_object& o = objects[SCREEN_SPRITE_OBJECT];
+  const map_object& o = level.objects[SCREEN_SPRITE_OBJECT];
   EXPECT_EQ(o.sprite, 2);
   EXPECT_EQ(o.height, 10);
   EXPECT_EQ(o.width, 6);
@@ -175,13 +177,13 @@ TEST_F(objects_test, ScreenSpritePlacesTheScratchObject) {
 
 TEST_F(objects_test, SpriteFontMapsCharactersToSprites) {
   init_sprite_font();
-  EXPECT_EQ(sprite_font_map['A'], 200);
-  EXPECT_EQ(sprite_font_map['Z'], 225);
-  EXPECT_EQ(sprite_font_map['0'], 226);
-  EXPECT_EQ(sprite_font_map[' '], 236);
-  EXPECT_EQ(sprite_font_map[255], 238);
-  EXPECT_EQ(sprite_font_map['/'], 258);
-  EXPECT_EQ(sprite_font_map['a'], 170);
+  EXPECT_EQ(sprite_font.sprite_font_map['A'], 200);
+  EXPECT_EQ(sprite_font.sprite_font_map['Z'], 225);
+  EXPECT_EQ(sprite_font.sprite_font_map['0'], 226);
+  EXPECT_EQ(sprite_font.sprite_font_map[' '], 236);
+  EXPECT_EQ(sprite_font.sprite_font_map[255], 238);
+  EXPECT_EQ(sprite_font.sprite_font_map['/'], 258);
+  EXPECT_EQ(sprite_font.sprite_font_map['a'], 170);
 }
 
 }  // namespace

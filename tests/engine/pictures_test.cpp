@@ -1,4 +1,7 @@
+#include "engine/internal/background_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/level.h"
+#include "engine/pcx.h"
 #include "engine/view.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -75,18 +78,18 @@ class transparency : public engine_test {
 TEST_F(transparency, FiveTablesGiveTheFullLightRow) {
   write_tables(5);
   load_transparency_tables("data\\transp.tab");
-  EXPECT_EQ(transp_count, 5);
-  ASSERT_NE(full_light_row, nullptr);
-  EXPECT_EQ(full_light_row, transp_tables[4] + 15 * 256);
-  EXPECT_EQ(transp_tables[2][7 * 256 + 9], 18);
-  EXPECT_EQ(full_light_row[3], (15 + 3 + 4) & 0xFF);
+  EXPECT_EQ(transp.transp_count, 5);
+  ASSERT_NE(transp.full_light_row, nullptr);
+  EXPECT_EQ(transp.full_light_row, transp.transp_tables[4] + 15 * 256);
+  EXPECT_EQ(transp.transp_tables[2][7 * 256 + 9], 18);
+  EXPECT_EQ(transp.full_light_row[3], (15 + 3 + 4) & 0xFF);
   free_transparency_tables();
-  EXPECT_EQ(full_light_row, nullptr);
+  EXPECT_EQ(transp.full_light_row, nullptr);
 
   write_tables(4);
   load_transparency_tables("data\\transp.tab");
-  EXPECT_EQ(transp_count, 4);
-  EXPECT_EQ(full_light_row, nullptr);
+  EXPECT_EQ(transp.transp_count, 4);
+  EXPECT_EQ(transp.full_light_row, nullptr);
 }
 
 TEST_F(transparency, BadFilesAreRefused) {
@@ -130,11 +133,11 @@ class background : public engine_test {
     }
     write("bg.pcx", assets::engine_pcx_bytes(p));
     frame_.assign(320 * 200, 0);
-    render_target = frame_.data();
+    view.render_target = frame_.data();
   }
   void TearDown() override {
     free_background();
-    render_target = nullptr;
+    view.render_target = nullptr;
     engine_test::TearDown();
   }
   std::vector<uint8_t> frame_;
@@ -143,17 +146,17 @@ class background : public engine_test {
 TEST_F(background, ResizedToThePercentOfTheView) {
   load_background("bg.pcx");
   resize_background(150 * 200 / 100, 150 * 320 / 100);
-  EXPECT_EQ(background_resized.width, 480);
-  EXPECT_EQ(background_resized.height, 300);
+  EXPECT_EQ(backdrop.background_resized.width, 480);
+  EXPECT_EQ(backdrop.background_resized.height, 300);
   // Nearest neighbour in 16.16 steps: 64 / 480 columns per pixel.
-  EXPECT_EQ(background_resized.pixels[0], 0);
-  EXPECT_EQ(background_resized.pixels[479], 63);
-  EXPECT_EQ(background_resized.pixels[15], (15 * ((64 * 65536) / 480)) >> 16);
-  EXPECT_EQ(background_resized.pixels[299 * 480], 3 * 64);
+  EXPECT_EQ(backdrop.background_resized.pixels[0], 0);
+  EXPECT_EQ(backdrop.background_resized.pixels[479], 63);
+  EXPECT_EQ(backdrop.background_resized.pixels[15], (15 * ((64 * 65536) / 480)) >> 16);
+  EXPECT_EQ(backdrop.background_resized.pixels[299 * 480], 3 * 64);
   // A second picture for the same level is not loaded.
   write_picture("other.pcx", 4, 4, 9);
   load_background("other.pcx");
-  EXPECT_EQ(background_picture.picture.width, 64);
+  EXPECT_EQ(backdrop.background_picture.picture.width, 64);
 }
 
 TEST_F(background, WindowSlidesWithTheCamera) {
@@ -161,25 +164,25 @@ TEST_F(background, WindowSlidesWithTheCamera) {
   resize_background(300, 480);
   // At x 0 the window starts at the picture's left edge, vertically centred.
   draw_background(0.0, 0.0);
-  EXPECT_EQ(frame_[0], background_resized.pixels[50 * 480]);
-  EXPECT_EQ(frame_[199 * 320 + 319], background_resized.pixels[249 * 480 + 319]);
+  EXPECT_EQ(frame_[0], backdrop.background_resized.pixels[50 * 480]);
+  EXPECT_EQ(frame_[199 * 320 + 319], backdrop.background_resized.pixels[249 * 480 + 319]);
   // At the far right of the world it has slid to the right edge (less one).
-  draw_background(world_columns * cell_size, 0.0);
-  EXPECT_EQ(frame_[0], background_resized.pixels[50 * 480 + 159]);
+  draw_background(settings.world_columns * settings.cell_size, 0.0);
+  EXPECT_EQ(frame_[0], backdrop.background_resized.pixels[50 * 480 + 159]);
   // Far outside the world it stays inside the picture.
   draw_background(1e9, -1e9);
-  EXPECT_EQ(frame_[0], background_resized.pixels[100 * 480 + 160]);
+  EXPECT_EQ(frame_[0], backdrop.background_resized.pixels[100 * 480 + 160]);
 }
 
 TEST_F(background, NothingHappensWithoutAPictureOrWithASmallOne) {
   resize_background(300, 480);
-  EXPECT_EQ(background_resized.allocated, 0);
+  EXPECT_EQ(backdrop.background_resized.allocated, 0);
   draw_background(0.0, 0.0);
   EXPECT_EQ(frame_[0], 0);
   load_background("bg.pcx");
   resize_background(100, 200);  // smaller than the view
   draw_background(500.0, 0.0);
-  EXPECT_EQ(frame_[99 * 320 + 199], background_resized.pixels[99 * 200 + 199]);
+  EXPECT_EQ(frame_[99 * 320 + 199], backdrop.background_resized.pixels[99 * 200 + 199]);
   EXPECT_EQ(frame_[100 * 320], 0);
   EXPECT_EQ(frame_[200], 0);
 }

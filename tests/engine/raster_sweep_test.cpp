@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/internal/raster.h"
+#include "engine/internal/transp_state.h"
 #include "engine/transp.h"
 #include "engine/view.h"
 #include "tests/engine/scene_fixture.h"
@@ -38,9 +39,11 @@ struct sweep {
   const uint8_t* dim_row = nullptr;
 
   sweep() {
-    for (int i = 0; i < 3; ++i) textures.push_back(tile_buffer + s.bitmaps[size_t(s.wall_bitmap(2 + i, i == 1))].atlas_offset);
-    textures.push_back(tile_buffer + s.bitmaps[size_t(s.floor_bitmap(5, 6, 7))].atlas_offset);
-    textures.push_back(tile_buffer + tile_buffer_size - 300);
+    for (int i = 0; i < 3; ++i)
+      textures.push_back(level.tile_buffer +
+                         s.bitmaps[size_t(s.wall_bitmap(2 + i, i == 1))].atlas_offset);
+    textures.push_back(level.tile_buffer + s.bitmaps[size_t(s.floor_bitmap(5, 6, 7))].atlas_offset);
+    textures.push_back(level.tile_buffer + level.tile_buffer_size - 300);
     std::fill(s.atlas.end() - 300, s.atlas.end(), colour(8, 12));
     sprite_bitmaps_made.push_back(s.sprite_bitmap_disc(16, 16, 4));
     sprite_bitmaps_made.push_back(s.sprite_bitmap_disc(5, 31, 6));
@@ -66,14 +69,14 @@ struct sweep {
   }
   const uint8_t* light() {
     const int k = seq.in(0, 2);
-    return k == 0 ? nullptr : k == 1 ? dim_row : full_light_row;
+    return k == 0 ? nullptr : k == 1 ? dim_row : transp.full_light_row;
   }
   int32_t across(int32_t size) { return seq.in(-size, 2 * size); }
 };
 
 void walls(sweep& w) {
   sequence& q = w.seq;
-  shade_cells = uint8_t(q.coin());
+  view.shade_cells = uint8_t(q.coin());
   const int32_t depth_a = q.in(1, 140), depth_b = q.coin() ? depth_a : q.in(1, 140);
   const int32_t top_a = w.across(64), top_b = w.across(64);
   draw_wall_face(top_a, top_b, top_a + q.in(-5, 90), top_b + q.in(-5, 90), w.across(96),
@@ -85,7 +88,7 @@ void walls(sweep& w) {
 
 void flat_faces(sweep& w) {
   sequence& q = w.seq;
-  shade_cells = uint8_t(q.coin());
+  view.shade_cells = uint8_t(q.coin());
   const int32_t left_a = w.across(96), left_b = w.across(96);
   draw_flat_face(left_a, left_b, left_a + q.in(-4, 120), left_b + q.in(-4, 120), w.across(64),
                  w.across(64), q.in(1, 40000), q.in(1, 40000), q.in(-10, 40) * 65536,
@@ -95,9 +98,9 @@ void flat_faces(sweep& w) {
 
 void sprites(sweep& w) {
   sequence& q = w.seq;
-  shade_sprites = uint8_t(q.coin());
+  view.shade_sprites = uint8_t(q.coin());
   static const uint8_t modes[] = {0, 0, 1, 3};  // table 3 is missing: drawn opaque
-  map_object& o = objects[1];
+  map_object& o = level.objects[1];
   o.bitmap = w.sprite_bitmaps_made[size_t(q.in(0, 5))];
   o.width = int16_t(q.in(1, 40));
   o.height = int16_t(q.in(1, 40));
@@ -134,7 +137,6 @@ TEST(RasteriserSweeps, KeepTheirFrames) {
     }
     w.s.save(c.name);
     EXPECT_EQ(hash, c.hash) << c.name << " hash 0x" << std::hex << hash;
-    shade_cells = shade_sprites = 0;
   }
 }
 

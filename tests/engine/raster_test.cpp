@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/internal/raster.h"
+#include "engine/internal/transp_state.h"
 #include "engine/view.h"
 #include "tests/engine/scene_fixture.h"
 #include "tests/support/core_env.h"
@@ -22,23 +23,28 @@ struct raster_frame {
   std::vector<uint8_t> texture = std::vector<uint8_t>(65536);
   raster_frame(int w = 64, int h = 48) : memory(size_t(w * h + 2 * BAND), GUARD) {
     world_tables.resize(w, h);
-    render_target = memory.data() + BAND;
-    std::fill(render_target, render_target + w * h, 0);
+    view.render_target = memory.data() + BAND;
+    std::fill(view.render_target, view.render_target + w * h, 0);
     for (int r = 0; r < 256; ++r)
       for (int c = 0; c < 256; ++c) texture[size_t(r * 256 + c)] = uint8_t(1 + (r * 7 + c) % 255);
   }
-  uint8_t* render_target_ptr() { return render_target; }
-  void clear() { std::fill(render_target, render_target + (view_max_x + 1) * (view_max_y + 1), 0); }
-  std::vector<uint8_t> snapshot() const {
-    return std::vector<uint8_t>(render_target, render_target + (view_max_x + 1) * (view_max_y + 1));
+  uint8_t* render_target_ptr() { return view.render_target; }
+  void clear() {
+    std::fill(view.render_target,
+              view.render_target + (view.view_max_x + 1) * (view.view_max_y + 1), 0);
   }
-  uint8_t at(int x, int y) const { return render_target[y * (view_max_x + 1) + x]; }
+  std::vector<uint8_t> snapshot() const {
+    return std::vector<uint8_t>(view.render_target,
+                                view.render_target + (view.view_max_x + 1) * (view.view_max_y + 1));
+  }
+  uint8_t at(int x, int y) const { return view.render_target[y * (view.view_max_x + 1) + x]; }
   int drawn() const {
-    return int(std::count_if(render_target, render_target + (view_max_x + 1) * (view_max_y + 1),
+    return int(std::count_if(view.render_target,
+                             view.render_target + (view.view_max_x + 1) * (view.view_max_y + 1),
                              [](uint8_t p) { return p != 0; }));
   }
   bool guards_intact() const {
-    const int size = (view_max_x + 1) * (view_max_y + 1);
+    const int size = (view.view_max_x + 1) * (view.view_max_y + 1);
     for (int i = 0; i < BAND; ++i)
       if (memory[size_t(i)] != GUARD || memory[size_t(BAND + size + i)] != GUARD) return false;
     return true;
@@ -147,15 +153,14 @@ TEST(Rasterisers, WallPixelRules) {
   std::fill(tex.begin(), tex.end(), colour(2, 15));
   const uint8_t* dim = f.world_tables.light.data() + 5 * 256;  // a 0, b 5
   for (uint8_t shade : {uint8_t(0), uint8_t(1)}) {
-    shade_cells = shade;
+    view.shade_cells = shade;
     draw_wall_face(0, 0, 47, 47, 0, 63, 30, 30, 0, 65536 * 31, 100, 100, tex.data(), 0, 0, 0, 0,
                    dim, 0);
     EXPECT_EQ(f.at(20, 20), shade ? colour(2, 5) : colour(2, 15));
     draw_wall_face(0, 0, 47, 47, 0, 63, 30, 30, 0, 65536 * 31, 100, 100, tex.data(), 0, 0, 0, 0,
-                   full_light_row, 0);
+                   transp.full_light_row, 0);
     EXPECT_EQ(f.at(20, 20), colour(2, 15));
   }
-  shade_cells = 0;
 }
 
 TEST(Rasterisers, StretchedWallsShowTheWholeBitmapHeight) {
@@ -208,17 +213,17 @@ TEST(Rasterisers, SpritesMirrorClipAndStopAtTheNearLimit) {
   // trunc(16 * focal / 20) columns.
   auto draw_at = [&](double depth, uint8_t mirror) {
     f.clear();
-    objects[o].mirror_x = mirror;
+    level.objects[o].mirror_x = mirror;
     draw_object(o, 0, 0, depth, -1500, 1500, 100, -100, nullptr);
   };
   draw_at(20, 0);
-  const int sw = 16 * focal_x / 20;
-  const int left = view_center_x - sw / 2;
-  EXPECT_EQ(f.at(left, view_center_y - 2), colour(5, 3));
-  EXPECT_EQ(f.at(left + sw - 1, view_center_y - 2), colour(7, 15));
-  EXPECT_EQ(f.at(left + sw, view_center_y - 2), 0);
+  const int sw = 16 * view.focal_x / 20;
+  const int left = view.view_center_x - sw / 2;
+  EXPECT_EQ(f.at(left, view.view_center_y - 2), colour(5, 3));
+  EXPECT_EQ(f.at(left + sw - 1, view.view_center_y - 2), colour(7, 15));
+  EXPECT_EQ(f.at(left + sw, view.view_center_y - 2), 0);
   draw_at(20, 1);
-  EXPECT_EQ(f.at(left, view_center_y - 2), colour(7, 15));
+  EXPECT_EQ(f.at(left, view.view_center_y - 2), colour(7, 15));
   draw_at(4.999, 0);
   EXPECT_EQ(f.drawn(), 0);
   draw_at(5.0, 0);
@@ -226,15 +231,15 @@ TEST(Rasterisers, SpritesMirrorClipAndStopAtTheNearLimit) {
   EXPECT_TRUE(f.guards_intact());
   // Window: only columns 10..20 and the rows above height 0 at its depth.
   f.clear();
-  objects[o].mirror_x = 0;
-  objects[o].y = -8;
+  level.objects[o].mirror_x = 0;
+  level.objects[o].y = -8;
   draw_object(o, 0, 0, 20, 10, 20, 100, 0, nullptr);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x)
       if (f.at(x, y)) {
         ASSERT_GE(x, 10);
         ASSERT_LE(x, 20);
-        ASSERT_LE(y, view_center_y);
+        ASSERT_LE(y, view.view_center_y);
       }
   EXPECT_GT(f.drawn(), 0);
 }
@@ -246,7 +251,7 @@ TEST(Rasterisers, BlendedSpritesGoThroughTheirTable) {
   const int16_t o = s.add_object(bm, 8, 8, 0, -4, 0, 1);
   std::fill(f.render_target_ptr(), f.render_target_ptr() + 64 * 48, colour(9, 2));
   draw_object(o, 0, 0, 20, -1500, 1500, 100, -100, nullptr);
-  const uint8_t centre = f.at(view_center_x, view_center_y);
+  const uint8_t centre = f.at(view.view_center_x, view.view_center_y);
   EXPECT_EQ(centre, s.blend[size_t(colour(4, 8) * 256 + colour(9, 2))]);
   EXPECT_EQ(f.at(0, 0), colour(9, 2));
 }
@@ -273,7 +278,7 @@ TEST(Rasterisers, TextureReadsStayInsideTheAtlas) {
   scene& s = f.world_tables;
   // A bitmap at the atlas's last bytes, drawn with rows and columns far
   // outside it, by every drawer.
-  const uint8_t* last = tile_buffer + tile_buffer_size - 40;
+  const uint8_t* last = level.tile_buffer + level.tile_buffer_size - 40;
   std::fill(s.atlas.end() - 40, s.atlas.end(), colour(5, 15));
   std::fill(s.atlas.begin(), s.atlas.begin() + 40, colour(6, 15));
   std::vector<uint8_t> rec(QUAD_BUFFER_SIZE);
@@ -289,11 +294,11 @@ TEST(Rasterisers, TextureReadsStayInsideTheAtlas) {
     draw_flat_face(0, 10, 63, 50, 47, 0, 256 * 5, 256 * 90, 65536 * 300, -65536 * 300, last,
                    persp, nullptr);
     draw_flat_face(0, 10, 63, 50, 47, 0, 256 * 5, 256 * 90, -65536 * 300, 65536 * 300,
-                   tile_buffer, persp, nullptr);
+                   level.tile_buffer, persp, nullptr);
     draw_wall_face(0, 0, 47, 47, 0, 63, 5, 90, -65536 * 500, 65536 * 900, 900, 10, last, persp,
                    0, 0, 0, nullptr, 0);
-    draw_wall_face(0, 0, 47, 47, 0, 63, 5, 90, -65536 * 500, 65536 * 900, 900, 10, tile_buffer,
-                   persp, 0, 0, 1, nullptr, 0);
+    draw_wall_face(0, 0, 47, 47, 0, 63, 5, 90, -65536 * 500, 65536 * 900, 900, 10,
+                   level.tile_buffer, persp, 0, 0, 1, nullptr, 0);
   }
   EXPECT_TRUE(f.guards_intact());
 }
@@ -309,7 +314,7 @@ struct smoothing_frame : raster_frame {
   smoothing_frame() : raster_frame(4, 3) {
     for (int n = 0; n < 256; ++n)
       for (int p = 0; p < 256; ++p) blend_table[size_t(n * 256 + p)] = uint8_t((3 * n + p) / 4);
-    transp_tables[1] = blend_table.data();
+    transp.transp_tables[1] = blend_table.data();
     const uint8_t start[12] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
     std::copy(start, start + 12, render_target_ptr());
   }
@@ -345,7 +350,7 @@ TEST(Smoothing, BlendsEachPixelWithItsRightThenItsLowerNeighbour) {
 
 TEST(Smoothing, DoesNothingWithoutItsBlendTable) {
   smoothing_frame f;
-  transp_tables[1] = nullptr;
+  transp.transp_tables[1] = nullptr;
   smooth_rect(0, 0, 3, 2, 1);
   EXPECT_EQ(f.at(0, 0), 10);
   EXPECT_EQ(f.at(2, 1), 70);

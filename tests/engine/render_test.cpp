@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/internal/raster.h"
+#include "engine/internal/render_state.h"
 #include "engine/render.h"
 #include "engine/view.h"
 #include "tests/engine/scene_fixture.h"
@@ -24,12 +25,12 @@ TEST(ViewSize, SetsFocalLengthsAndCentre) {
                {0, 0, 0, 0, 0, 0}};
   for (const auto& c : cases) {
     set_view_size(c.max_y, c.max_x);
-    EXPECT_EQ(view_max_x, c.max_x);
-    EXPECT_EQ(view_max_y, c.max_y);
-    EXPECT_EQ(focal_x, c.focal_x) << c.max_x;
-    EXPECT_EQ(focal_y, c.focal_y) << c.max_y;
-    EXPECT_EQ(view_center_x, c.cx);
-    EXPECT_EQ(view_center_y, c.cy);
+    EXPECT_EQ(view.view_max_x, c.max_x);
+    EXPECT_EQ(view.view_max_y, c.max_y);
+    EXPECT_EQ(view.focal_x, c.focal_x) << c.max_x;
+    EXPECT_EQ(view.focal_y, c.focal_y) << c.max_y;
+    EXPECT_EQ(view.view_center_x, c.cx);
+    EXPECT_EQ(view.view_center_y, c.cy);
   }
   set_view_size(199, 319);
 }
@@ -38,9 +39,9 @@ TEST(ViewSize, RowLengthsFollowTheView) {
   core_env env;
   scene s(4, 4);
   const uint8_t expect[16] = {2, 3, 4, 5, 5, 6, 7, 8, 9, 9, 10, 11, 12, 13, 13, 14};
-  for (int d = 0; d < 16; ++d) EXPECT_EQ(row_length_table[d], expect[d]) << d;
-  EXPECT_EQ(fog_rows, 8);
-  EXPECT_EQ(shade_cells, 0);
+  for (int d = 0; d < 16; ++d) EXPECT_EQ(renderer.row_length_table[d], expect[d]) << d;
+  EXPECT_EQ(view.fog_rows, 8);
+  EXPECT_EQ(view.shade_cells, 0);
 }
 
 // ---------------------------------------------------------------- test tables
@@ -51,8 +52,8 @@ struct camera {
 
 // A floor of level cells under the whole world, each with its own light.
 void floor_world(scene& s, int16_t floor_tile) {
-  for (int r = 0; r < world_rows; ++r)
-    for (int c = 0; c < world_columns; ++c) s.block(r, c, floor_tile, 0, -20);
+  for (int r = 0; r < settings.world_rows; ++r)
+    for (int c = 0; c < settings.world_columns; ++c) s.block(r, c, floor_tile, 0, -20);
 }
 
 struct golden {
@@ -148,8 +149,8 @@ const golden goldens[] = {
        s.add_object(ball, 8, 8, 62, 30, 160);   // on top of it
        s.add_object(wide, 30, 8, 30, 0, 140);   // over three cells
        const int16_t m = s.add_object(ball, 10, 10, 20, 0, 175);
-       objects[m].mirror_x = 1;
-       objects[m].mirror_y = 1;
+       level.objects[m].mirror_x = 1;
+       level.objects[m].mirror_y = 1;
        s.add_object(ball, 12, 12, 40, 0, 185, 1);  // blended
        return camera{48, 26, 250};
      },
@@ -164,11 +165,11 @@ const golden goldens[] = {
                              s.wall_bitmap(6), s.wall_bitmap(12)),
                20, 0);
        const int16_t o = s.add_object(s.sprite_bitmap_disc(24, 24, 4), 8, 8, 30, 0, 80);
-       objects[o].light_b = 15;
-       shade_cells = 1;
-       shade_sprites = 1;
-       fog_rows = 6;
-       fog_step = 1.5;
+       level.objects[o].light_b = 15;
+       view.shade_cells = 1;
+       view.shade_sprites = 1;
+       view.fog_rows = 6;
+       view.fog_step = 1.5;
        return camera{48, 30, 220};
      },
      0x1b033f7017e4ec55ull},
@@ -182,10 +183,7 @@ TEST(RenderWorld, GoldenFrames) {
     render_world(cam.x, cam.y, cam.z, 0);
     s.save(g.name);
     EXPECT_EQ(s.hash(), g.hash) << g.name << " hash 0x" << std::hex << s.hash();
-    EXPECT_EQ(view_center_y, 100);
-    shade_cells = shade_sprites = 0;
-    fog_rows = 8;
-    fog_step = 1.0;
+    EXPECT_EQ(view.view_center_y, 100);
   }
 }
 
@@ -225,13 +223,13 @@ TEST(RenderWorld, TheHorizonShiftMovesTheCentreForTheFrameOnly) {
   scene s(9, 24);
   floor_world(s, s.tile(s.floor_bitmap(2, 3, 0), -1, -1, -1, -1, -1));
   s.add_object(s.sprite_bitmap_disc(16, 16, 4), 8, 8, 50, 0, 180);
-  horizon_shift = -50;
+  view.horizon_shift = -50;
   const std::vector<uint8_t> shifted = render(s, {48, 30, 250});
-  EXPECT_EQ(view_center_y, 100);
-  horizon_shift = 0;
-  view_center_y = 1;
+  EXPECT_EQ(view.view_center_y, 100);
+  view.horizon_shift = 0;
+  view.view_center_y = 1;
   const std::vector<uint8_t> moved = render(s, {48, 30, 250});
-  view_center_y = 100;
+  view.view_center_y = 100;
   EXPECT_EQ(shifted, moved);
   EXPECT_NE(render(s, {48, 30, 250}), moved);
 }
@@ -290,7 +288,7 @@ TEST(RenderWorld, RendersNothingWithoutAWorldOrBuffers) {
   scene s(4, 4);
   s.block(1, 1, s.tile(s.floor_bitmap(2, 3, 0), -1, -1, -1, -1, -1), 0, -20);
   deinit_3d_engine();
-  EXPECT_EQ(quad_buffer, nullptr);
+  EXPECT_EQ(renderer.quad_buffer, nullptr);
   render_world(24, 10, 40, 0);
   EXPECT_TRUE(std::all_of(s.frame.begin(), s.frame.end(), [](uint8_t p) { return p == 0; }));
 }
@@ -320,8 +318,8 @@ TEST(RenderWorld, TheEditorOverlayMarksTheCursorCell) {
   core_env env;
   scene s(9, 24);
   floor_world(s, s.tile(s.floor_bitmap(2, 3, 0), -1, -1, -1, -1, -1));
-  editor_cursor_colour = colour(13, 15);
-  editor_other_colour = colour(10, 15);
+  view.editor_cursor_colour = colour(13, 15);
+  view.editor_other_colour = colour(10, 15);
   const camera cam{48, 30, 250};
   EXPECT_FALSE(shows_hue(render(s, cam), 13));
   std::fill(s.frame.begin(), s.frame.end(), 0);
@@ -329,13 +327,14 @@ TEST(RenderWorld, TheEditorOverlayMarksTheCursorCell) {
   EXPECT_TRUE(shows_hue(s.frame, 13));
   // The cursor cell (4 rows ahead, camera column) has its vertical lines at
   // its far and near corners over the whole view height.
-  const int far_x = view_center_x + int(trunc_i32((4 * 12 - 48) * focal_x / (250.0 - 16 * 12)));
-  for (int y = 0; y <= view_max_y; y += 37) EXPECT_EQ(s.frame[size_t(y * 320 + far_x)], colour(13, 15));
+  const int far_x =
+      view.view_center_x + int(trunc_i32((4 * 12 - 48) * view.focal_x / (250.0 - 16 * 12)));
+  for (int y = 0; y <= view.view_max_y; y += 37)
+    EXPECT_EQ(s.frame[size_t(y * 320 + far_x)], colour(13, 15));
   std::fill(s.frame.begin(), s.frame.end(), 0);
   render_world(cam.x, cam.y, cam.z, 2);
   EXPECT_FALSE(shows_hue(s.frame, 13));
   EXPECT_TRUE(shows_hue(s.frame, 10));
-  editor_cursor_colour = editor_other_colour = 15;
 }
 
 }  // namespace
@@ -358,8 +357,9 @@ TEST(ScreenSprites, AreDrawnWhereAndAsLargeAsAsked) {
         if (s.frame[size_t(y * 320 + x)]) {
           x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
-    const double want_x = c[0] * focal_x / 100, want_y = c[1] * focal_y / 100;
-    const double want_w = int(c[2]) * focal_x / 100.0, want_h = int(c[3]) * focal_y / 100.0;
+    const double want_x = c[0] * view.focal_x / 100, want_y = c[1] * view.focal_y / 100;
+    const double want_w = int(c[2]) * view.focal_x / 100.0,
+                 want_h = int(c[3]) * view.focal_y / 100.0;
     EXPECT_NEAR(x0, want_x, 2) << c[0];
     EXPECT_NEAR(y0, want_y, 2) << c[1];
     EXPECT_NEAR(x1 - x0 + 1, std::min(want_w, 320 - want_x), 2) << c[2];
@@ -367,9 +367,8 @@ TEST(ScreenSprites, AreDrawnWhereAndAsLargeAsAsked) {
   }
   // Lights beyond the table's 16 rows are held to its last row.
   std::fill(s.frame.begin(), s.frame.end(), 0);
-  shade_sprites = 1;
+  view.shade_sprites = 1;
   draw_sprite_at(7, 10, 10, 200, 200, 0, 10, 10, 0, 0);
-  shade_sprites = 0;
   EXPECT_EQ(s.frame[size_t(30 * 320 + 25)], colour(4, 15));
 }
 

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/internal/raster.h"
+#include "engine/internal/render_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/objects.h"
 #include "engine/render.h"
 #include "engine/transp.h"
@@ -40,25 +43,22 @@ struct scene {
   static constexpr int WALL_REGION = 4 * 256 * 256;
 
   scene(int columns, int rows, int view_w = 320, int view_h = 200) {
-    reset_world_settings();
-    world_columns = columns;
-    world_rows = rows;
+    engine_reset_state();
+    settings.world_columns = columns;
+    settings.world_rows = rows;
     cells.resize(size_t(columns * rows));
     for (auto& c : cells) c = {0, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 15};
     lists.resize(cells.size());
     atlas.resize(FLOOR_REGION + WALL_REGION + 65536);
-    world = cells.data();
-    tiles_obj = lists.data();
-    tiles = tile_table.data();
-    bitmap_index = bitmaps.data();
-    sprite_bitmaps = sprite_bms.data();
-    sprites = sprite_table.data();
-    objects = object_table.data();
-    tile_buffer = atlas.data();
-    tile_buffer_size = int32_t(atlas.size());
-    object_count = 0;
-    bitmap_count = 0;
-    sprite_bitmap_count = 0;
+    level.world = cells.data();
+    level.tiles_obj = lists.data();
+    level.tiles = tile_table.data();
+    level.bitmap_index = bitmaps.data();
+    level.sprite_bitmaps = sprite_bms.data();
+    level.sprites = sprite_table.data();
+    level.objects = object_table.data();
+    level.tile_buffer = atlas.data();
+    level.tile_buffer_size = int32_t(atlas.size());
     // Light row (a, b) keeps the hue and scales the level by b / 15.
     for (int a = 0; a < 16; ++a)
       for (int b = 0; b < 16; ++b)
@@ -67,42 +67,26 @@ struct scene {
     // Blend: the source hue at the mean of both levels.
     for (int s = 0; s < 256; ++s)
       for (int d = 0; d < 256; ++d) blend[size_t(s * 256 + d)] = colour(s / 16, (s % 16 + d % 16) / 2);
-    for (auto& t : transp_tables) t = nullptr;
-    transp_tables[0] = blend.data();
-    transp_tables[LIGHT_TABLE] = light.data();
-    full_light_row = light.data() + 15 * 256;
-    transp_count = 5;
+    transp.transp_tables[0] = blend.data();
+    transp.transp_tables[LIGHT_TABLE] = light.data();
+    transp.full_light_row = light.data() + 15 * 256;
+    transp.transp_count = 5;
     resize(view_w, view_h);
   }
   ~scene() {
-    if (quad_buffer) deinit_3d_engine();
-    world = nullptr;
-    tiles_obj = nullptr;
-    tiles = nullptr;
-    bitmap_index = nullptr;
-    sprite_bitmaps = nullptr;
-    sprites = nullptr;
-    objects = nullptr;
-    tile_buffer = nullptr;
-    tile_buffer_size = 0;
-    render_target = nullptr;
-    for (auto& t : transp_tables) t = nullptr;
-    full_light_row = nullptr;
-    transp_count = 0;
-    object_count = 0;
-    reset_world_settings();
-    set_view_size(199, 319);
+    if (renderer.quad_buffer) deinit_3d_engine();
+    engine_reset_state();
   }
   scene(const scene&) = delete;
   scene& operator=(const scene&) = delete;
 
   void resize(int w, int h) {
     frame.assign(size_t(w * h), 0);
-    render_target = frame.data();
+    view.render_target = frame.data();
     set_view_size(h - 1, w - 1);
-    if (quad_buffer) deinit_3d_engine();
+    if (renderer.quad_buffer) deinit_3d_engine();
     init_3d_engine();
-    tile_buffer_size = int32_t(atlas.size());
+    level.tile_buffer_size = int32_t(atlas.size());
   }
 
   // A floor bitmap: a checker of two hues with a frame line of a third.
@@ -135,7 +119,7 @@ struct scene {
   }
 
   int16_t add_bitmap(int32_t offset, bool has0, uint8_t blend_number, bool bottom) {
-    const int16_t n = int16_t(bitmap_count++);
+    const int16_t n = int16_t(level.bitmap_count++);
     bitmaps[size_t(n)] = {};
     bitmaps[size_t(n)].atlas_offset = offset;
     bitmaps[size_t(n)].has_colour0 = has0;
@@ -151,7 +135,7 @@ struct scene {
     return n;
   }
 
-  world_cell& cell(int row, int col) { return cells[size_t(row * world_columns + col)]; }
+  world_cell& cell(int row, int col) { return cells[size_t(row * settings.world_columns + col)]; }
 
   // A block: level up face at top, level down face at bottom.
   void block(int row, int col, int16_t tile_number, int16_t top, int16_t bottom) {
@@ -168,7 +152,7 @@ struct scene {
         if (dx * dx + dy * dy < 0.25) px[size_t(y * w + x)] = colour(hue, x < w / 3 ? 15 : 8);
       }
     sprite_pixels.push_back(px);
-    const int16_t n = int16_t(sprite_bitmap_count++);
+    const int16_t n = int16_t(level.sprite_bitmap_count++);
     sprite_bms[size_t(n)] = {};
     sprite_bms[size_t(n)].width = int16_t(w);
     sprite_bms[size_t(n)].height = int16_t(h);
@@ -179,7 +163,7 @@ struct scene {
 
   int16_t add_object(int16_t bitmap, int16_t width, int16_t height, double x, double y, double z,
                      uint8_t draw_mode = 0) {
-    const int16_t n = int16_t(++object_count);
+    const int16_t n = int16_t(++level.object_count);
     map_object& o = object_table[size_t(n)];
     o = {};
     o.bitmap = bitmap;
@@ -202,7 +186,7 @@ struct scene {
   void save(const std::string& name) const {
     const char* dir = std::getenv("KO_SCENE_DIR");
     if (!dir) return;
-    const int w = view_max_x + 1, h = view_max_y + 1;
+    const int w = view.view_max_x + 1, h = view.view_max_y + 1;
     std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
     out << "P6 " << w << " " << h << " 255\n";
     for (uint8_t c : frame) {

@@ -3,6 +3,7 @@
 #include "engine/editor_font.h"
 #include "engine/engine_error.h"
 #include "engine/engine_hooks.h"
+#include "engine/internal/editor_font_state.h"
 #include "engine/view.h"
 #include "tests/engine/engine_fixture.h"
 #include "tools/assets/font_dat.h"
@@ -74,11 +75,11 @@ class editor_font_test : public engine_test {
     write("data\\font.dat", assets::font_dat_bytes(glyphs));
     load_editor_font("data\\font.dat");
     frame_.assign(320 * 200, 0);
-    render_target = frame_.data();
+    view.render_target = frame_.data();
   }
   void TearDown() override {
     free_editor_font();
-    render_target = nullptr;
+    view.render_target = nullptr;
     engine_test::TearDown();
   }
   int lit() const {
@@ -90,14 +91,14 @@ class editor_font_test : public engine_test {
 };
 
 TEST_F(editor_font_test, MapsLettersDigitsAndPunctuation) {
-  EXPECT_EQ(editor_font_map['a'], 0);
-  EXPECT_EQ(editor_font_map['Z'], 51);
-  EXPECT_EQ(editor_font_map['9'], 61);
-  EXPECT_EQ(editor_font_map['.'], 62);
-  EXPECT_EQ(editor_font_map[168], 66);
-  EXPECT_EQ(editor_font_map[163], 78);
-  EXPECT_EQ(editor_font_map['/'], 82);
-  EXPECT_EQ(editor_font_map[200], 0);
+  EXPECT_EQ(editor.editor_font_map['a'], 0);
+  EXPECT_EQ(editor.editor_font_map['Z'], 51);
+  EXPECT_EQ(editor.editor_font_map['9'], 61);
+  EXPECT_EQ(editor.editor_font_map['.'], 62);
+  EXPECT_EQ(editor.editor_font_map[168], 66);
+  EXPECT_EQ(editor.editor_font_map[163], 78);
+  EXPECT_EQ(editor.editor_font_map['/'], 82);
+  EXPECT_EQ(editor.editor_font_map[200], 0);
 }
 
 TEST_F(editor_font_test, DrawsSetBitsLeftToRight) {
@@ -124,7 +125,7 @@ TEST_F(editor_font_test, CharactersAreDrawnWholeOrNotAtAll) {
     EXPECT_EQ(lit() > 0, c.drawn) << c.x << "," << c.y;
   }
   std::fill(frame_.begin(), frame_.end(), 0);
-  draw_editor_text("aaa", view_max_x - 10, 0, 1, 1);
+  draw_editor_text("aaa", view.view_max_x - 10, 0, 1, 1);
   EXPECT_EQ(lit(), 20);  // the first only
 }
 

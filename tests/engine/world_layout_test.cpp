@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/internal/world_layout.h"
 #include "engine/world.h"
 
@@ -84,18 +85,18 @@ TEST(WorldLayout, ObjectIsFiftyNinePackedBytes) {
 }
 
 TEST(WorldSettings, DefaultsOfTheFirstLevel) {
-  world_columns = 7;
-  perspective_distance = 1;
-  reset_world_settings();
-  EXPECT_EQ(world_columns, 100);
-  EXPECT_EQ(world_rows, 100);
-  EXPECT_EQ(cell_size, 12);
-  EXPECT_EQ(floor_size, 32);
-  EXPECT_EQ(wall_width, 32);
-  EXPECT_EQ(wall_height, 256);
-  EXPECT_EQ(perspective_distance, 100);
-  EXPECT_EQ(background_hscale, 150);
-  EXPECT_EQ(background_vscale, 150);
+  settings.world_columns = 7;
+  settings.perspective_distance = 1;
+  engine_reset_state();
+  EXPECT_EQ(settings.world_columns, 100);
+  EXPECT_EQ(settings.world_rows, 100);
+  EXPECT_EQ(settings.cell_size, 12);
+  EXPECT_EQ(settings.floor_size, 32);
+  EXPECT_EQ(settings.wall_width, 32);
+  EXPECT_EQ(settings.wall_height, 256);
+  EXPECT_EQ(settings.perspective_distance, 100);
+  EXPECT_EQ(settings.background_hscale, 150);
+  EXPECT_EQ(settings.background_vscale, 150);
 }
 
 }  // namespace

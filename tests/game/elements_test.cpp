@@ -180,7 +180,7 @@ TEST_F(ElementTest, TeleporterSwallowsAndReleasesAtItsExit) {
   EXPECT_EQ(score, 1000);
   EXPECT_EQ(l.state, 1);
   EXPECT_EQ(plays("tele"), 1);
-  EXPECT_NEAR(objects[balls[0].object].y, -999.0, 1e-9);
+  EXPECT_NEAR(level.objects[balls[0].object].y, -999.0, 1e-9);
   plat::headless::advance(300);
   teleporter_release_balls(b, 0);
   EXPECT_EQ(b->moving, 0);
@@ -333,7 +333,7 @@ TEST_F(ElementTest, BarrierFallsOnItsHitCountthScoringHit) {
   EXPECT_EQ(ba.standing, 0);
   EXPECT_EQ(score, 15);
   EXPECT_STREQ(lcd_text, "Down");
-  EXPECT_NEAR(objects[ba.object].y, -100.0, 1e-9);
+  EXPECT_NEAR(level.objects[ba.object].y, -100.0, 1e-9);
 }
 
 TEST_F(ElementTest, BarrierFromTheFarSideEndsOnItsFirstSegment) {

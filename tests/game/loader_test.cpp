@@ -50,10 +50,10 @@ TEST_F(LoaderTest, TableWideKeysSoundsAndTexts) {
   // Ten balls with the level's radius, parked far away; a game is started.
   for (const ball_slot& slot : balls) {
     EXPECT_FLOAT_EQ(slot.body.radius, 3.0f);
-    EXPECT_EQ(objects[slot.object].sprite, 1);
+    EXPECT_EQ(level.objects[slot.object].sprite, 1);
     EXPECT_EQ(slot.body.in_play, 0);
   }
-  EXPECT_EQ(balls[9].object, object_count);
+  EXPECT_EQ(balls[9].object, level.object_count);
   EXPECT_EQ(balls_left, table_balls);
   EXPECT_EQ(ball_in_launcher, 1);
   EXPECT_EQ(plunger_locked, 1);
@@ -296,7 +296,7 @@ TEST_F(LoaderTest, TeleportersPairInScanOrder) {
   EXPECT_EQ(teleporters[1].exit_object, exit_1);
   EXPECT_FLOAT_EQ(teleporters[1].entry_z, 20.0f);
   // Their objects are put out of sight.
-  for (int o : {entry_a, entry_b, exit_0, exit_1}) EXPECT_EQ(objects[o].y, -100.0);
+  for (int o : {entry_a, entry_b, exit_0, exit_1}) EXPECT_EQ(level.objects[o].y, -100.0);
 }
 
 TEST_F(LoaderTest, LineValues) {
@@ -457,7 +457,7 @@ TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {
   EXPECT_EQ(targets[0].sound[1], nullptr);
   EXPECT_EQ(pop_count + target_count, 0);
   EXPECT_EQ(play_sandbox::log_lines("credits_free").size(), 1u);
-  EXPECT_EQ(objects, nullptr);
+  EXPECT_EQ(level.objects, nullptr);
   game_hook_log().clear();
   table_unload();
   EXPECT_TRUE(game_hook_log().empty());
@@ -474,9 +474,9 @@ void expect_refused(const std::string& box) {
   EXPECT_EQ(plat::headless::boxes().back().text, box);
   EXPECT_EQ(engine_close_requests(), 1);
   EXPECT_EQ(ko_mem_get_total(), allocated);
-  EXPECT_EQ(tiles, nullptr);
-  EXPECT_EQ(objects, nullptr);
-  EXPECT_EQ(world, nullptr);
+  EXPECT_EQ(level.tiles, nullptr);
+  EXPECT_EQ(level.objects, nullptr);
+  EXPECT_EQ(level.world, nullptr);
 }
 
 TEST_F(LoaderTest, MissingDefinitionFileRefusesTheTable) {
@@ -553,7 +553,7 @@ TEST_F(LoaderTest, UnusableNumbersFromTheLevelFile) {
 TEST(PointToWorld, ObjectWithoutBitmapTakesPixelsAsUnits) {
   play_sandbox sandbox;
   int o = sandbox.add_object(30, 100, 0, 200, 40, 20);
-  ASSERT_LT(objects[o].bitmap, 0);
+  ASSERT_LT(level.objects[o].bitmap, 0);
   float x = 3, z = 4;
   obj_point_to_world(o, &x, &z);
   EXPECT_FLOAT_EQ(x, 100 - 20 + 3);

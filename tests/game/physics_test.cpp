@@ -235,7 +235,7 @@ TEST_F(PhysicsTest, DrainLineIsElevenAboveTheBottom) {
   EXPECT_EQ(b->in_play, 0);
   EXPECT_EQ(balls_in_play, 1);
   EXPECT_EQ(balls[0].visible, 0);
-  EXPECT_NEAR(objects[balls[0].object].y, -999.0, 1e-9);
+  EXPECT_NEAR(level.objects[balls[0].object].y, -999.0, 1e-9);
 }
 
 TEST_F(PhysicsTest, RollFramesAdvancePastEightAndWrap) {

@@ -1,5 +1,6 @@
 #include "tests/game/play_sandbox.h"
 
+#include "engine/engine_state.h"
 #include "engine/objects.h"
 #include "game/flipper.h"
 #include "game/game_rules.h"
@@ -54,18 +55,14 @@ void game_state_clear() {
 play_sandbox::play_sandbox()
     : objects_(OBJECT_TABLE_SIZE), sprites_(SPRITE_TABLE_SIZE), estuff_(OBJECT_TABLE_SIZE),
       tiles_(TILE_TABLE_SIZE), bitmaps_(SPRITE_BITMAP_TABLE_SIZE) {
-  objects = objects_.data();
-  sprites = sprites_.data();
-  Object_EStuff = estuff_.data();
-  tiles = tiles_.data();
-  sprite_bitmaps = bitmaps_.data();
-  world = nullptr;
-  tiles_obj = nullptr;
-  world_rows = 0;
-  world_columns = 0;
-  object_count = 0;
-  sprite_bitmap_count = 0;
-  animated_bitmap_count = 0;
+  engine_reset_state();
+  level.objects = objects_.data();
+  level.sprites = sprites_.data();
+  level.Object_EStuff = estuff_.data();
+  level.tiles = tiles_.data();
+  level.sprite_bitmaps = bitmaps_.data();
+  settings.world_rows = 0;
+  settings.world_columns = 0;
   for (object_estuff& e : estuff_) e.private_bitmap = -1;
   for (sprite_def& s : sprites_) {
     s.defined = 1;
@@ -79,13 +76,7 @@ play_sandbox::play_sandbox()
 
 play_sandbox::~play_sandbox() {
   game_state_clear();
-  objects = nullptr;
-  sprites = nullptr;
-  Object_EStuff = nullptr;
-  tiles = nullptr;
-  sprite_bitmaps = nullptr;
-  object_count = 0;
-  reset_world_settings();
+  engine_reset_state();
 }
 
 int play_sandbox::add_object(int16_t kind, double x, double y, double z, int16_t width,

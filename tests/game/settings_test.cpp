@@ -6,6 +6,7 @@
 
 #include "core/ko_core.h"
 #include "engine/editor_font.h"
+#include "engine/internal/editor_font_state.h"
 #include "game/game_rules.h"
 #include "game/game_settings.h"
 #include "platform/headless/headless.h"
@@ -26,7 +27,7 @@ class SettingsTest : public ::testing::Test {
     table_background = -1;
   }
   void TearDown() override {
-    if (editor_font) free_editor_font();
+    if (editor.editor_font) free_editor_font();
     ko_core_stop();
   }
   static std::string read_ini() {
@@ -57,7 +58,7 @@ TEST_P(SetupKeys, LoadGivesValidValues) {
     ASSERT_TRUE(assets::write_file("SETUP.INI", std::string("[Setup]\r\n") + c.file));
   }
   game_settings_load();
-  EXPECT_NE(editor_font, nullptr);
+  EXPECT_NE(editor.editor_font, nullptr);
   EXPECT_FLOAT_EQ(table_camera, c.camera);
   EXPECT_EQ(table_balls, c.balls);
   EXPECT_EQ(table_background, c.background);
@@ -82,7 +83,7 @@ TEST_F(SettingsTest, SaveWritesTheThreeKeysAndFreesTheFont) {
   table_balls = 3;
   table_background = 0;
   game_settings_save();
-  EXPECT_EQ(editor_font, nullptr);
+  EXPECT_EQ(editor.editor_font, nullptr);
   const std::string ini = read_ini();
   EXPECT_NE(ini.find("[Setup]"), std::string::npos);
   EXPECT_NE(ini.find("Camera=0.500000"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/engine_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
@@ -13,8 +15,8 @@
 void table_test::SetUp() {
   ko_core_start(&core_setup_);
   plat::headless::reset_boxes();
+  engine_reset_state();
   install_engine_hook_recorder();
-  reset_world_settings();
   game_state_clear();
   map = empty_table_map();
 }
@@ -22,8 +24,8 @@ void table_test::SetUp() {
 void table_test::TearDown() {
   table_unload();
   table_loaded = false;
-  if (tiles) free_level();
-  if (transp_count) free_transparency_tables();
+  if (level.tiles) free_level();
+  if (transp.transp_count) free_transparency_tables();
   game_state_clear();
   ko_core_stop();
 }

@@ -34,7 +34,7 @@ struct TriggerTest : ::testing::Test {
     return d;
   }
   void SetUp() override {
-    for (int t = 10; t < 20; ++t) tiles[t].up_bitmap = static_cast<int16_t>(100 + t);
+    for (int t = 10; t < 20; ++t) level.tiles[t].up_bitmap = static_cast<int16_t>(100 + t);
   }
 };
 
@@ -43,7 +43,7 @@ TEST_F(TriggerTest, LightWithATriggerTwiceAdvancesTwice) {
   deliver_msg(5, 5);
   EXPECT_EQ(l.state, 2);
   // The tile shows the state before the last advance.
-  EXPECT_EQ(tiles[1].up_bitmap, 100 + 10 + 1);
+  EXPECT_EQ(level.tiles[1].up_bitmap, 100 + 10 + 1);
 }
 
 TEST_F(TriggerTest, MatchingNeedsTheFirstNumber) {
@@ -167,14 +167,14 @@ TEST_F(TriggerTest, LightOutsideTheTileTableChangesNoTile) {
   light_rec& l = add_light({3});
   l.TileOn = 199;
   l.state = 5;
-  tiles[1].up_bitmap = 77;
+  level.tiles[1].up_bitmap = 77;
   deliver_msg(3, 3);
-  EXPECT_EQ(tiles[1].up_bitmap, 77);
+  EXPECT_EQ(level.tiles[1].up_bitmap, 77);
   EXPECT_EQ(l.state, 0);
   l.display_tile = -1;
   l.TileOn = 10;
   deliver_msg(3, 3);
-  EXPECT_EQ(tiles[1].up_bitmap, 77);
+  EXPECT_EQ(level.tiles[1].up_bitmap, 77);
 }
 
 TEST_F(TriggerTest, CycleTargetIsSpentAfterItsActivations) {

@@ -25,8 +25,8 @@ constexpr uint8_t SCORE_FRAME_COLOUR = 15;
 inline void view_test_draw_text(const char* text, const KO_RECT* r, uint32_t) {
   const uint8_t colour = r->y < 20 ? LCD_FRAME_COLOUR : SCORE_FRAME_COLOUR;
   auto plot = [](int x, int y, uint8_t c) {
-    if (x >= 0 && x <= view_max_x && y >= 0 && y <= view_max_y)
-      render_target[static_cast<size_t>(y) * (view_max_x + 1) + x] = c;
+    if (x >= 0 && x <= view.view_max_x && y >= 0 && y <= view.view_max_y)
+      view.render_target[static_cast<size_t>(y) * (view.view_max_x + 1) + x] = c;
   };
   for (int x = r->x; x < r->x + r->w; ++x) {
     plot(x, r->y, colour);
@@ -49,7 +49,7 @@ class view_test : public rules_test {
   std::vector<uint8_t> frame;
 
   void TearDown() override {
-    render_target = nullptr;
+    view.render_target = nullptr;
     rules_test::TearDown();
   }
 
@@ -97,24 +97,25 @@ class view_test : public rules_test {
     table_load("level\\t.txt", static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1));
     ASSERT_TRUE(table_loaded);
     hud_sprite(5, "POST", 24, 8, 0, 0);
-    for (int i = 1; i <= object_count; ++i)
-      if (objects[i].sprite == 5) {
+    for (int i = 1; i <= level.object_count; ++i)
+      if (level.objects[i].sprite == 5) {
         set_object_sprite(i);
-        move_object(static_cast<int16_t>(i), objects[i].x, objects[i].y, objects[i].z);
+        move_object(static_cast<int16_t>(i), level.objects[i].x, level.objects[i].y,
+                    level.objects[i].z);
       }
     hud_sprite(1, "BALL", 6, 6, 0, 0);
     hud_sprite(2, "ICON", 6, 6, 0, 0);
     hud_sprite(7, "HOUSE", 34, 9, 146, 60);
     hud_sprite(8, "PLUNG", 12, 6, 147, 62);
     frame.assign(static_cast<size_t>(width) * height, 0);
-    render_target = frame.data();
+    view.render_target = frame.data();
     game_hooks hooks = game_hook_recorder();
     hooks.game_draw_text = view_test_draw_text;
     game_set_hooks(hooks);
   }
 
   static void hud_sprite(int n, const char* bitmap, int16_t height, int16_t width, int16_t x, int16_t y) {
-    sprite_def& s = sprites[n];
+    sprite_def& s = level.sprites[n];
     s.bitmap = static_cast<int16_t>(find_sprite_bitmap(bitmap));
     s.height = height;
     s.width = width;
@@ -165,8 +166,8 @@ class view_test : public rules_test {
     set(29, 120, 120, 240);
     for (int i = 0; i < 16; ++i) set(32 + i, 10 + i * 4, 10 + i * 3, 40 + i * 8);  // sky
     PCX_BITMAP image{};
-    image.width = static_cast<int16_t>(view_max_x + 1);
-    image.height = static_cast<int16_t>(view_max_y + 1);
+    image.width = static_cast<int16_t>(view.view_max_x + 1);
+    image.height = static_cast<int16_t>(view.view_max_y + 1);
     image.w = image.width;
     image.h = image.height;
     image.palette = &pal;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/engine_state.h"
 #include "game/internal/nudge.h"
 #include "tests/game/play_sandbox.h"
 #include "tests/game/view_fixture.h"
@@ -173,14 +174,12 @@ struct OverlayLines : ViewState {
   std::vector<uint8_t> frame = std::vector<uint8_t>(40 * 30, 0);
   void SetUp() override {
     ViewState::SetUp();
-    view_max_x = 39;
-    view_max_y = 29;
-    render_target = frame.data();
+    view.view_max_x = 39;
+    view.view_max_y = 29;
+    view.render_target = frame.data();
   }
   void TearDown() override {
-    render_target = nullptr;
-    view_max_x = 319;
-    view_max_y = 199;
+    engine_reset_state();
     ViewState::TearDown();
   }
   std::vector<std::pair<int, int>> lit() const {
@@ -213,11 +212,11 @@ TEST_F(OverlayLines, PixelsOnTheViewEdgesAreNotPlotted) {
 }
 
 TEST_F(OverlayLines, SegmentsNearTheCameraOrTheEdgesAreDropped) {
-  view_center_x = 20;
-  view_center_y = 15;
-  horizon_shift = 0;
-  focal_x = 20;
-  focal_y = 20;
+  view.view_center_x = 20;
+  view.view_center_y = 15;
+  view.horizon_shift = 0;
+  view.focal_x = 20;
+  view.focal_y = 20;
   debug_draw_segment_3d(16, 0, 0, 100, -10, 0, 50, 10, 0, 50);  // x 16..24 at row 15
   EXPECT_EQ(lit().size(), 9u);
   EXPECT_EQ(lit().front(), std::make_pair(16, 15));

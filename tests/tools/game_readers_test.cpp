@@ -8,6 +8,8 @@
 #include "core/ko_core.h"
 #include "display/image/ko_img.h"
 #include "engine/editor_font.h"
+#include "engine/internal/editor_font_state.h"
+#include "engine/internal/transp_state.h"
 #include "engine/transp.h"
 #include "platform/headless/headless.h"
 #include "tests/support/temp_dir.h"
@@ -43,28 +45,28 @@ class GameReaders : public ::testing::Test {
 TEST_F(GameReaders, TheEngineLoadsTheTablesWithTheFullLightRow) {
   ASSERT_TRUE(mkdata::write_transp());
   load_transparency_tables(mkdata::TRANSP_FILE);
-  EXPECT_EQ(transp_count, mkdata::TRANSP_TABLE_COUNT);
-  ASSERT_NE(full_light_row, nullptr);
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(full_light_row[c], c);
+  EXPECT_EQ(transp.transp_count, mkdata::TRANSP_TABLE_COUNT);
+  ASSERT_NE(transp.full_light_row, nullptr);
+  for (int c = 0; c < 256; ++c) EXPECT_EQ(transp.full_light_row[c], c);
   const std::string want = mkdata::transp_file(mkdata::game_palette());
   for (int t = 0; t < mkdata::TRANSP_TABLE_COUNT; ++t)
-    EXPECT_EQ(std::memcmp(transp_tables[t], want.data() + 1 + t * 65536, 65536), 0) << t;
+    EXPECT_EQ(std::memcmp(transp.transp_tables[t], want.data() + 1 + t * 65536, 65536), 0) << t;
   free_transparency_tables();
 }
 
 TEST_F(GameReaders, TheEngineLoadsTheEditorFont) {
   ASSERT_TRUE(mkdata::write_editor_font());
   load_editor_font(mkdata::EDITOR_FONT_FILE);
-  ASSERT_NE(editor_font, nullptr);
+  ASSERT_NE(editor.editor_font, nullptr);
   const auto glyphs = mkdata::editor_glyphs();
   // Every drawn character finds its own glyph through the engine's map.
   const char* chars = "azAZ09.,;:?!()-$%/";
   for (const char* c = chars; *c; ++c) {
-    const int g = editor_font_map[static_cast<uint8_t>(*c)];
+    const int g = editor.editor_font_map[static_cast<uint8_t>(*c)];
     ASSERT_LT(g, mkdata::EDITOR_DRAWN_GLYPHS) << *c;
-    EXPECT_EQ(std::memcmp(editor_font + g * 7, glyphs[g].data(), 7), 0) << *c;
+    EXPECT_EQ(std::memcmp(editor.editor_font + g * 7, glyphs[g].data(), 7), 0) << *c;
   }
-  EXPECT_EQ(editor_font_map['A'], 26);
+  EXPECT_EQ(editor.editor_font_map['A'], 26);
   free_editor_font();
 }
 

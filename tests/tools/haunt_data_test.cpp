@@ -67,8 +67,8 @@ TEST_P(HaunthallData, LevelFileLoadsEveryElementWithoutABox) {
   EXPECT_GT(Table_x_max, 229 + balls[0].body.radius);
   EXPECT_GT(Table_z_max - 11, 341);
   EXPECT_LT(rails[0].line.seg[0].x1 + balls[0].body.radius, 229);
-  for (int k : {1, 2, 7, 8}) EXPECT_TRUE(sprites[k].defined) << k;
-  EXPECT_LT(object_count, 998);
+  for (int k : {1, 2, 7, 8}) EXPECT_TRUE(level.sprites[k].defined) << k;
+  EXPECT_LT(level.object_count, 998);
 }
 
 TEST_P(HaunthallData, VariantsDifferInTheirRules) {

@@ -66,7 +66,7 @@ class HaunthallPlay : public haunt_test, public ::testing::WithParamInterface<in
   }
   static bool lit(int light) {
     const light_rec& l = lights[light];
-    return tiles[l.display_tile].up_bitmap == tiles[l.TileOn].up_bitmap;
+    return level.tiles[l.display_tile].up_bitmap == level.tiles[l.TileOn].up_bitmap;
   }
   static int count_log(const std::string& what) {
     return static_cast<int>(std::count_if(game_hook_log().begin(), game_hook_log().end(),

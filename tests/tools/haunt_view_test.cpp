@@ -35,9 +35,9 @@ class HaunthallView : public haunt_test, public ::testing::WithParamInterface<fr
   std::vector<uint8_t> frame(const char* tag) {
     const frame_case& c = GetParam();
     std::vector<uint8_t> pixels(size_t(c.width * c.height), 0);
-    render_target = pixels.data();
+    view.render_target = pixels.data();
     view_draw_frame();
-    render_target = nullptr;
+    view.render_target = nullptr;
     if (const char* dir = std::getenv("HAUNT_FRAMES")) save(pixels, dir, tag);
     return pixels;
   }

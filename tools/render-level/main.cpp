@@ -92,13 +92,13 @@ int render(const options& o) {
   PCX_BITMAP frame{};
   const KO_RECT size{0, 0, int16_t(o.width), int16_t(o.height)};
   ko_img_create(&frame, &size);
-  render_target = frame.pixels;
+  view.render_target = frame.pixels;
   set_view_size(o.height - 1, o.width - 1);
   init_3d_engine();
   if (o.play) {
-    shade_cells = shade_sprites = 1;
-    fog_rows = 50;
-    horizon_shift = -50;
+    view.shade_cells = view.shade_sprites = 1;
+    view.fog_rows = 50;
+    view.horizon_shift = -50;
   }
   render_world(o.cam[0], o.cam[1], o.cam[2], uint8_t(o.mode));
   frame.palette = palette_picture.palette;

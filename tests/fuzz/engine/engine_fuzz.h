@@ -8,10 +8,7 @@
 #include <string>
 
 #include "core/ko_core.h"
-#include "engine/background.h"
-#include "engine/map.h"
-#include "engine/transp.h"
-#include "engine/world.h"
+#include "engine/engine_state.h"
 #include "platform/headless/headless.h"
 #include "tests/fuzz/core_fuzz_env.h"
 #include "tools/assets/bytes.h"
@@ -43,7 +40,6 @@ void run(const uint8_t* data, size_t size, const char* file_name, F fn) {
   static KO_CORE_SETUP core_setup;
   ko_core_start(&core_setup);
   assets::write_file(file_name, std::string(reinterpret_cast<const char*>(data), size));
-  reset_world_settings();
   try {
     fn();
   } catch (const process_ended&) {
@@ -55,24 +51,9 @@ void run(const uint8_t* data, size_t size, const char* file_name, F fn) {
       ko_mem_free(record->ptr);
     }
   });
-  // The engine's pointers to what was just freed.
-  tiles = nullptr;
-  sprites = nullptr;
-  bitmap_index = nullptr;
-  sprite_bitmaps = nullptr;
-  animated_bitmap_index = nullptr;
-  mov_cell_index = nullptr;
-  Ani_Objects_Index = nullptr;
-  objects = nullptr;
-  Object_EStuff = nullptr;
-  world = nullptr;
-  tiles_obj = nullptr;
-  tile_buffer = nullptr;
-  background_picture = {};
-  background_resized = {};
-  for (uint8_t*& t : transp_tables) t = nullptr;
-  transp_count = 0;
-  full_light_row = nullptr;
+  // The engine forgets what was just freed: the next input starts from the
+  // program's start state.
+  engine_reset_state();
   plat::headless::reset_boxes();
   plat::headless::debug_lines().clear();
 }

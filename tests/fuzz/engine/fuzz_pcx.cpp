@@ -1,4 +1,5 @@
 // The engine's PCX reader, and the background made from its picture.
+#include "engine/background.h"
 #include "engine/pcx.h"
 #include "tests/fuzz/engine/engine_fuzz.h"
 

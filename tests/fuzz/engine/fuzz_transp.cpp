@@ -1,4 +1,5 @@
 // data\transp.tab.
+#include "engine/transp.h"
 #include "tests/fuzz/engine/engine_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
