@@ -1,6 +1,7 @@
 #include "core/core_hooks.h"
 
 #include "core/hook_fill.h"
+#include "core/internal/state_parts.h"
 #include "platform/plat.h"
 
 namespace {
@@ -24,3 +25,5 @@ hook_state state;
 void core_set_hooks(const core_hooks& hooks) { hook_fill(state.installed, hooks, defaults, &core_hooks::msgbox); }
 
 const core_hooks& core_hook() { return state.installed; }
+
+void core_hooks_reset_state() { state = {}; }

@@ -1,5 +1,7 @@
 #include "core/ko_core.h"
 
+#include "core/internal/state_parts.h"
+
 namespace {
 
 struct core_state {
@@ -43,3 +45,5 @@ KO_CORE_MODULE ko_core_stop(void (*before_memory)()) {
   f.check(ko_error_deinit(), KO_CORE_ERROR);
   return f.module;
 }
+
+void ko_core_reset_state() { core = {}; }

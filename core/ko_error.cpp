@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "core/core_hooks.h"
+#include "core/internal/state_parts.h"
 #include "platform/plat.h"
 
 constinit thread_local int32_t ko_error_module = 0;
 constinit thread_local int32_t ko_error_code = 0;
 constinit thread_local char ko_error_detail[KO_ERROR_DETAIL_SIZE] = {};
-int32_t ko_error_always_report = 0;
-int32_t ko_error_count = 0;
+error_state errors;
 
 namespace {
 
@@ -22,16 +22,15 @@ struct registry_entry {
   const char* const* texts;
 };
 
-registry_entry registry[KO_ERROR_MAX_MODULES];
-KO_ERROR_SETUP* error_setup = nullptr;
-int32_t ko_error_own_id = -1;
-
-// What the registry knows about threads. No id until init: before it, every
-// caller is taken for the main thread.
-struct error_threads {
+// What ko_error_init empties. No main thread id until init: before it,
+// every caller is taken for the main thread.
+struct registry_state {
+  registry_entry registry[KO_ERROR_MAX_MODULES] = {};
+  KO_ERROR_SETUP* error_setup = nullptr;
+  int32_t ko_error_own_id = -1;
   std::thread::id main_thread{};
 };
-error_threads ko_error_threads;
+registry_state modules;
 
 // Guards the registry's entries, its count and the main thread's id, which
 // the timer thread reads when it reports. A leaf lock: it is never held while
@@ -44,7 +43,7 @@ const char* const error_texts[] = {
     nullptr,
 };
 
-int32_t own_switch() { return error_setup ? error_setup->report : 0; }
+int32_t own_switch() { return modules.error_setup ? modules.error_setup->report : 0; }
 
 // Number of messages in a table (up to its closing null entry).
 int32_t table_size(const char* const* texts) {
@@ -55,7 +54,7 @@ int32_t table_size(const char* const* texts) {
 
 bool on_main_thread() {
   std::lock_guard<std::mutex> hold(registry_lock);
-  std::thread::id main = ko_error_threads.main_thread;
+  std::thread::id main = modules.main_thread;
   return main == std::thread::id() || main == std::this_thread::get_id();
 }
 
@@ -76,14 +75,13 @@ void show_alert(const char* text) {
 int ko_error_init(KO_ERROR_SETUP* setup) {
   {
     std::lock_guard<std::mutex> hold(registry_lock);
-    error_setup = setup;
-    std::memset(registry, 0, sizeof registry);
-    ko_error_count = 0;
-    ko_error_threads = {};
-    ko_error_threads.main_thread = std::this_thread::get_id();
+    modules = {};
+    modules.error_setup = setup;
+    modules.main_thread = std::this_thread::get_id();
+    errors.ko_error_count = 0;
   }
   ko_error_detail[0] = '\0';
-  ko_error_own_id = ko_error_add_module("Error", error_texts);
+  modules.ko_error_own_id = ko_error_add_module("Error", error_texts);
   return 1;
 }
 
@@ -94,31 +92,31 @@ int ko_error_add_module(const char* name, const char* const* texts) {
   int32_t id = -1;
   {
     std::lock_guard<std::mutex> hold(registry_lock);
-    if (ko_error_count < KO_ERROR_MAX_MODULES) {
-      registry_entry& entry = registry[ko_error_count];
+    if (errors.ko_error_count < KO_ERROR_MAX_MODULES) {
+      registry_entry& entry = modules.registry[errors.ko_error_count];
       std::snprintf(entry.name, sizeof entry.name, "%s", safe_name);
       entry.texts = texts;
-      id = ko_error_count++;
+      id = errors.ko_error_count++;
     }
   }
   if (id < 0) {
-    ko_error_fail(ko_error_own_id, 0, own_switch());
+    ko_error_fail(modules.ko_error_own_id, 0, own_switch());
   } else if (std::strlen(safe_name) > KO_ERROR_NAME_MAX) {
-    ko_error_fail(ko_error_own_id, 1, own_switch());
+    ko_error_fail(modules.ko_error_own_id, 1, own_switch());
   }
   return id;
 }
 
 const char* ko_error_module_name(int32_t id) {
   std::lock_guard<std::mutex> hold(registry_lock);
-  if (id < 0 || id >= ko_error_count) return nullptr;
-  return registry[id].name;
+  if (id < 0 || id >= errors.ko_error_count) return nullptr;
+  return modules.registry[id].name;
 }
 
 const char* ko_error_message(int32_t id, int32_t code) {
   std::lock_guard<std::mutex> hold(registry_lock);
-  if (id < 0 || id >= ko_error_count) return nullptr;
-  const char* const* texts = registry[id].texts;
+  if (id < 0 || id >= errors.ko_error_count) return nullptr;
+  const char* const* texts = modules.registry[id].texts;
   if (code < 0 || code >= table_size(texts)) return nullptr;
   return texts[code];
 }
@@ -144,7 +142,7 @@ void ko_error_alert(const char* text) { show_alert(text ? text : ""); }
 void ko_error_fail(int32_t module, int32_t code, int32_t report_switch) {
   ko_error_module = module;
   ko_error_code = code;
-  if (report_switch || ko_error_always_report) ko_error_report();
+  if (report_switch || errors.ko_error_always_report) ko_error_report();
 }
 
 void ko_error_set_detail(const char* format, ...) {
@@ -152,4 +150,15 @@ void ko_error_set_detail(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(ko_error_detail, sizeof ko_error_detail, format, args);
   va_end(args);
+}
+
+void ko_error_reset_state() {
+  {
+    std::lock_guard<std::mutex> hold(registry_lock);
+    modules = {};
+    errors = {};
+  }
+  ko_error_module = 0;
+  ko_error_code = 0;
+  ko_error_detail[0] = '\0';
 }

@@ -15,13 +15,22 @@ constexpr int KO_ERROR_DETAIL_SIZE = 256;
 // The pending report, written by the failing module just before it reports.
 // Each thread has its own: a failure is recorded and reported in one step by
 // the thread that met it, so the timer thread (the music engine allocates
-// there) never overwrites a report the main thread is composing.
+// there) never overwrites a report the main thread is composing. They stay
+// three thread_local variables, outside the registry's records: every module
+// and test reads them by these names, and each thread has its own copies, so
+// no one record could hold them (core_reset_state empties the caller's).
 extern constinit thread_local int32_t ko_error_module;
 extern constinit thread_local int32_t ko_error_code;
 extern constinit thread_local char ko_error_detail[KO_ERROR_DETAIL_SIZE];
-// When non-zero every module reports as if its own switch were on.
-extern int32_t ko_error_always_report;
-extern int32_t ko_error_count;
+
+// What the registry shares with its callers. ko_error_init empties the
+// registry and with it the count; the override is left as it is.
+struct error_state {
+  // When non-zero every module reports as if its own switch were on.
+  int32_t ko_error_always_report = 0;
+  int32_t ko_error_count = 0;  // modules registered
+};
+extern error_state errors;
 
 // The thread that calls init is the main thread: only it shows boxes.
 int ko_error_init(KO_ERROR_SETUP* setup);

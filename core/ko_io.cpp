@@ -11,6 +11,7 @@
 
 #include "core/core_hooks.h"
 #include "core/internal/io_lines.h"
+#include "core/internal/state_parts.h"
 #include "core/ko_error.h"
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
@@ -59,14 +60,6 @@ struct KO_IO_TOC {
   int32_t count;
 };
 
-KO_IO_SETUP* io_setup = nullptr;
-int32_t io_module = -1;
-KO_LIST* open_files = nullptr;
-int32_t open_count = 0;
-char startup_dir[KO_IO_DIR_SIZE] = "";
-char* ini_path = nullptr;
-KO_IO_TOC ko_io_toc = {};
-
 // Handles on the archive for reading members. A closed member's handle is
 // kept for the next member opened: a table load opens a few hundred members,
 // and opening the archive anew each time costs more than reading them.
@@ -74,41 +67,62 @@ struct archive_handles {
   std::vector<FILE*> lent;  // held by open members
   std::vector<FILE*> idle;
 };
-archive_handles ko_io_handles;
+
+// What the layer holds from ko_io_init to ko_io_deinit, which frees it all
+// and puts the record back as it was.
+struct io_state {
+  KO_IO_SETUP* io_setup = nullptr;
+  KO_LIST* open_files = nullptr;
+  int32_t open_count = 0;
+  char* ini_path = nullptr;
+  KO_IO_TOC ko_io_toc = {};
+  archive_handles ko_io_handles;
+};
+io_state io;
+
+// What ko_io_init remembers for the rest of the run: the module id and the
+// start-up directory, by which full paths are still taken apart after the
+// layer has stopped.
+struct startup_state {
+  int32_t io_module = -1;
+  char startup_dir[KO_IO_DIR_SIZE] = "";
+};
+startup_state startup;
+
 constexpr size_t MAX_IDLE_HANDLES = 4;
 
 FILE* take_handle(const char* mode) {
   const bool reading = strcmp(mode, "rb") == 0;
   FILE* fp = nullptr;
-  if (reading && !ko_io_handles.idle.empty()) {
-    fp = ko_io_handles.idle.back();
-    ko_io_handles.idle.pop_back();
+  if (reading && !io.ko_io_handles.idle.empty()) {
+    fp = io.ko_io_handles.idle.back();
+    io.ko_io_handles.idle.pop_back();
     clearerr(fp);
   } else {
-    fp = ko_io_disk_fopen(io_setup->archive_name, mode);
+    fp = ko_io_disk_fopen(io.io_setup->archive_name, mode);
   }
-  if (fp && reading) ko_io_handles.lent.push_back(fp);
+  if (fp && reading) io.ko_io_handles.lent.push_back(fp);
   return fp;
 }
 
 // Keeps a member's reading handle for later; false when it is not one.
 bool keep_handle(FILE* fp) {
-  auto lent = std::find(ko_io_handles.lent.begin(), ko_io_handles.lent.end(), fp);
-  if (lent == ko_io_handles.lent.end()) return false;
-  ko_io_handles.lent.erase(lent);
-  if (ko_io_handles.idle.size() >= MAX_IDLE_HANDLES) return false;
-  ko_io_handles.idle.push_back(fp);
+  auto lent = std::find(io.ko_io_handles.lent.begin(), io.ko_io_handles.lent.end(), fp);
+  if (lent == io.ko_io_handles.lent.end()) return false;
+  io.ko_io_handles.lent.erase(lent);
+  if (io.ko_io_handles.idle.size() >= MAX_IDLE_HANDLES) return false;
+  io.ko_io_handles.idle.push_back(fp);
   return true;
 }
 
 // Closes the kept handles: after a write to the archive their buffers may
 // hold old bytes, and at shutdown they go.
 void drop_idle_handles() {
-  for (FILE* fp : ko_io_handles.idle) fclose(fp);
-  ko_io_handles.idle.clear();
+  for (FILE* fp : io.ko_io_handles.idle) fclose(fp);
+  io.ko_io_handles.idle.clear();
 }
 
-bool report_on() { return ko_io_report_switch() != 0 || ko_error_always_report != 0; }
+bool report_on() { return ko_io_report_switch() != 0 || errors.ko_error_always_report != 0; }
 
 uint32_t get_u32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -126,27 +140,27 @@ void xor_bytes(uint8_t* p, size_t count, uint8_t key) {
 
 // The table entry of an open member, or null for a disk file.
 const KO_IO_TOC_ENTRY* member_of(const KO_FILE* file) {
-  if (file->entry <= 0 || file->entry > ko_io_toc.count) return nullptr;
-  return &ko_io_toc.entries[file->entry - 1];
+  if (file->entry <= 0 || file->entry > io.ko_io_toc.count) return nullptr;
+  return &io.ko_io_toc.entries[file->entry - 1];
 }
 
 // ---------------------------------------------------------------- table of contents
 
 void toc_free() {
-  if (ko_io_toc.table) ko_mem_free(ko_io_toc.table);
-  if (ko_io_toc.entries) ko_mem_free(ko_io_toc.entries);
-  ko_io_toc = {};
+  if (io.ko_io_toc.table) ko_mem_free(io.ko_io_toc.table);
+  if (io.ko_io_toc.entries) ko_mem_free(io.ko_io_toc.entries);
+  io.ko_io_toc = {};
 }
 
 // Takes the terminated name at pos of the table block, upper-cases it in
 // place and moves pos past its terminator. False when it runs off the table.
 bool take_name(uint32_t length, uint32_t& pos, char*& name) {
-  uint8_t* start = ko_io_toc.table + pos;
+  uint8_t* start = io.ko_io_toc.table + pos;
   auto* end = static_cast<uint8_t*>(memchr(start, 0, length - pos));
   if (!end) return false;
   name = reinterpret_cast<char*>(start);
   upper_ascii(name);
-  pos = uint32_t(end - ko_io_toc.table) + 1;
+  pos = uint32_t(end - io.ko_io_toc.table) + 1;
   return true;
 }
 
@@ -154,18 +168,18 @@ bool take_name(uint32_t length, uint32_t& pos, char*& name) {
 bool toc_parse(uint32_t length, uint32_t count, uint64_t archive_size) {
   uint32_t pos = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    KO_IO_TOC_ENTRY& e = ko_io_toc.entries[i];
+    KO_IO_TOC_ENTRY& e = io.ko_io_toc.entries[i];
     if (pos >= length || !take_name(length, pos, e.name)) return false;
     if (pos >= length || !take_name(length, pos, e.alias)) return false;
     if (length - pos < MEMBER_FIELDS_SIZE) return false;
-    const uint8_t* fields = ko_io_toc.table + pos;
+    const uint8_t* fields = io.ko_io_toc.table + pos;
     e.offset = get_u32(fields);
     e.size = get_u32(fields + 4);
     e.key = fields[12];
     pos += MEMBER_FIELDS_SIZE;
     if (uint64_t(e.offset) + e.size > archive_size) return false;
   }
-  ko_io_toc.count = int32_t(count);
+  io.ko_io_toc.count = int32_t(count);
   return true;
 }
 
@@ -188,20 +202,20 @@ bool toc_read(KO_FILE* file) {
   if (length > INT32_MAX || count > length / MIN_ENTRY_SIZE) return false;
 
   uint64_t array_bytes = (uint64_t(count) + 1) * sizeof(KO_IO_TOC_ENTRY);
-  ko_io_toc.table = static_cast<uint8_t*>(ko_mem_malloc(int32_t(length)));
+  io.ko_io_toc.table = static_cast<uint8_t*>(ko_mem_malloc(int32_t(length)));
   if (array_bytes <= INT32_MAX) {
-    ko_io_toc.entries = static_cast<KO_IO_TOC_ENTRY*>(ko_mem_malloc(int32_t(array_bytes)));
+    io.ko_io_toc.entries = static_cast<KO_IO_TOC_ENTRY*>(ko_mem_malloc(int32_t(array_bytes)));
   }
-  if (!ko_io_toc.table || !ko_io_toc.entries) {
+  if (!io.ko_io_toc.table || !io.ko_io_toc.entries) {
     ko_io_fail(KO_IO_ERR_TOC_MEMORY);
     return false;
   }
   if (ko_io_fseek(file, long(toc_offset), SEEK_SET) != 0 ||
-      ko_io_fread(ko_io_toc.table, 1, length, file) != length) {
+      ko_io_fread(io.ko_io_toc.table, 1, length, file) != length) {
     return false;
   }
-  xor_bytes(ko_io_toc.table, length, table_key);
-  ko_mem_set(ko_io_toc.entries, 0, int32_t(array_bytes));
+  xor_bytes(io.ko_io_toc.table, length, table_key);
+  ko_mem_set(io.ko_io_toc.entries, 0, int32_t(array_bytes));
   return toc_parse(uint32_t(length), count, uint64_t(size));
 }
 
@@ -212,7 +226,7 @@ int toc_load(const char* archive_name) {
     // has shown this very report already.
     if (!report_on()) {
       ko_error_set_detail("%s", archive_name);
-      ko_error_module = io_module;
+      ko_error_module = startup.io_module;
       ko_error_code = KO_IO_ERR_OPEN;
       ko_error_report();
     }
@@ -234,7 +248,7 @@ int toc_load(const char* archive_name) {
 // no table is loaded or the name cannot be any member's name (a name too
 // long for the copy cannot be).
 bool lookup_name(const char* name, char (&upper)[KO_IO_LOOKUP_SIZE]) {
-  if (!ko_io_toc.entries || !name || !name[0]) return false;
+  if (!io.ko_io_toc.entries || !name || !name[0]) return false;
   if (snprintf(upper, sizeof upper, "%s", name) >= int(sizeof upper)) return false;
   upper_ascii(upper);
   return true;
@@ -251,8 +265,8 @@ bool open_member(KO_FILE* file, const char* name, const char* mode) {
   if (!lookup_name(name, upper)) return false;
   char member_mode[4];
   snprintf(member_mode, sizeof member_mode, "%s", strcmp(mode, "wb") == 0 ? "r+b" : mode);
-  for (int32_t i = 0; i < ko_io_toc.count; ++i) {
-    const KO_IO_TOC_ENTRY& e = ko_io_toc.entries[i];
+  for (int32_t i = 0; i < io.ko_io_toc.count; ++i) {
+    const KO_IO_TOC_ENTRY& e = io.ko_io_toc.entries[i];
     if (!entry_matches(e, upper)) continue;
     FILE* fp = take_handle(member_mode);
     if (fp && fseek(fp, long(e.offset), SEEK_SET) != 0) {
@@ -354,29 +368,29 @@ bool is_directory(FILE* fp) {
 
 // ---------------------------------------------------------------- module
 
-int32_t ko_io_module_id() { return io_module; }
-int32_t ko_io_report_switch() { return io_setup ? io_setup->report : 0; }
-void ko_io_fail(int32_t code) { ko_error_fail(io_module, code, ko_io_report_switch()); }
-const char* ko_io_startup_dir() { return startup_dir; }
-int32_t ko_io_open_count() { return open_count; }
+int32_t ko_io_module_id() { return startup.io_module; }
+int32_t ko_io_report_switch() { return io.io_setup ? io.io_setup->report : 0; }
+void ko_io_fail(int32_t code) { ko_error_fail(startup.io_module, code, ko_io_report_switch()); }
+const char* ko_io_startup_dir() { return startup.startup_dir; }
+int32_t ko_io_open_count() { return io.open_count; }
 
 int ko_io_init(KO_IO_SETUP* setup) {
-  io_setup = setup;
+  io.io_setup = setup;
   ko_io_forget_lines();
-  io_module = ko_error_add_module("File I/O", io_texts);
-  ko_list_create(&open_files);
-  open_count = 0;
-  ko_io_getcwd(startup_dir, sizeof startup_dir);
+  startup.io_module = ko_error_add_module("File I/O", io_texts);
+  ko_list_create(&io.open_files);
+  io.open_count = 0;
+  ko_io_getcwd(startup.startup_dir, sizeof startup.startup_dir);
   if (!setup || !setup->archive_name) return 1;
   return toc_load(setup->archive_name);
 }
 
 int ko_io_deinit() {
-  if (open_count > 0) {
+  if (io.open_count > 0) {
     ko_io_fail(KO_IO_ERR_NOT_CLOSED);
-    ko_list_rewind(open_files);
-    while (ko_list_has_more(open_files)) {
-      auto* file = static_cast<KO_FILE*>(ko_list_next(open_files));
+    ko_list_rewind(io.open_files);
+    while (ko_list_has_more(io.open_files)) {
+      auto* file = static_cast<KO_FILE*>(ko_list_next(io.open_files));
       if (report_on()) {
         char text[256];
         snprintf(text, sizeof text, "Name: '%s' File not closed.", file->name ? file->name : "");
@@ -386,16 +400,12 @@ int ko_io_deinit() {
       if (ko_io_fclose(file) != 0) ko_io_fclose(file);
     }
   }
-  ko_list_destroy(open_files);
-  open_files = nullptr;
-  open_count = 0;
+  ko_list_destroy(io.open_files);
   toc_free();
   drop_idle_handles();
-  ko_io_handles = {};
   ko_io_forget_lines();
-  if (ini_path) ko_mem_free(ini_path);
-  ini_path = nullptr;
-  io_setup = nullptr;
+  if (io.ini_path) ko_mem_free(io.ini_path);
+  io = {};
   return 1;
 }
 
@@ -408,7 +418,7 @@ KO_FILE* ko_io_file_init() {
     return nullptr;
   }
   ko_mem_set(file, 0, sizeof(KO_FILE));
-  ko_list_append(open_files, file);
+  ko_list_append(io.open_files, file);
   return file;
 }
 
@@ -418,7 +428,7 @@ int ko_io_file_deinit(KO_FILE* file) {
     return 0;
   }
   if (file->name) ko_str_destroy(file->name);
-  ko_list_remove(open_files, file);
+  ko_list_remove(io.open_files, file);
   ko_mem_free(file);
   return 1;
 }
@@ -435,7 +445,7 @@ KO_FILE* ko_io_fopen(const char* name, const char* mode) {
     return nullptr;
   }
   file->open = 1;
-  ++open_count;
+  ++io.open_count;
   return file;
 }
 
@@ -455,7 +465,7 @@ int ko_io_fclose(KO_FILE* file) {
     return result;
   }
   ko_io_file_deinit(file);
-  --open_count;
+  --io.open_count;
   return 0;
 }
 
@@ -571,16 +581,16 @@ void ko_io_rewind(KO_FILE* file) {
 // ---------------------------------------------------------------- paths
 
 const char* ko_io_get_ini_path() {
-  if (ini_path) return ini_path;
-  if (!io_setup || !io_setup->settings_name) return nullptr;
-  size_t length = strlen(startup_dir) + strlen(io_setup->settings_name) + 1;
-  if (length <= INT32_MAX) ini_path = static_cast<char*>(ko_mem_malloc(int32_t(length)));
-  if (!ini_path) {
+  if (io.ini_path) return io.ini_path;
+  if (!io.io_setup || !io.io_setup->settings_name) return nullptr;
+  size_t length = strlen(startup.startup_dir) + strlen(io.io_setup->settings_name) + 1;
+  if (length <= INT32_MAX) io.ini_path = static_cast<char*>(ko_mem_malloc(int32_t(length)));
+  if (!io.ini_path) {
     ko_io_fail(KO_IO_ERR_NO_MEMORY);
     return nullptr;
   }
-  snprintf(ini_path, length, "%s%s", startup_dir, io_setup->settings_name);
-  return ini_path;
+  snprintf(io.ini_path, length, "%s%s", startup.startup_dir, io.io_setup->settings_name);
+  return io.ini_path;
 }
 
 // The current directory in the game's path style. A directory that does not
@@ -645,8 +655,8 @@ int ko_io_fgetdir(const char* path, char* out, int out_size) {
 bool ko_io_disk_path(const char* name, std::string& path) {
   path.clear();
   if (!name) return false;
-  size_t prefix = strlen(startup_dir);
-  if (prefix > 0 && strncmp(name, startup_dir, prefix) == 0) name += prefix;
+  size_t prefix = strlen(startup.startup_dir);
+  if (prefix > 0 && strncmp(name, startup.startup_dir, prefix) == 0) name += prefix;
   return plat::resolve_path(name, path);
 }
 
@@ -686,8 +696,13 @@ int ko_io_disk_remove(const char* name) {
 int32_t ko_io_member_entry(const char* name) {
   char upper[KO_IO_LOOKUP_SIZE];
   if (!lookup_name(name, upper)) return 0;
-  for (int32_t i = 0; i < ko_io_toc.count; ++i) {
-    if (entry_matches(ko_io_toc.entries[i], upper)) return i + 1;
+  for (int32_t i = 0; i < io.ko_io_toc.count; ++i) {
+    if (entry_matches(io.ko_io_toc.entries[i], upper)) return i + 1;
   }
   return 0;
+}
+
+void ko_io_reset_state() {
+  io = {};
+  startup = {};
 }

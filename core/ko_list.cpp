@@ -1,12 +1,16 @@
 #include "core/ko_list.h"
 
+#include "core/internal/state_parts.h"
 #include "core/ko_error.h"
 #include "core/ko_mem.h"
 
 namespace {
 
-KO_LIST_SETUP* list_setup = nullptr;
-int32_t list_id = -1;
+struct list_state {
+  KO_LIST_SETUP* list_setup = nullptr;
+  int32_t list_id = -1;
+};
+list_state lists;
 
 const char* const list_texts[] = {
     "Could not malloc list",
@@ -18,7 +22,9 @@ const char* const list_texts[] = {
 
 enum { CODE_MALLOC = 0, CODE_REMOVE = 2, CODE_NULL = 3 };
 
-void fail(int32_t code) { ko_error_fail(list_id, code, list_setup ? list_setup->report : 0); }
+void fail(int32_t code) {
+  ko_error_fail(lists.list_id, code, lists.list_setup ? lists.list_setup->report : 0);
+}
 
 // Headers and nodes carry no tracking record: they are internal allocations,
 // counted with their fixed sizes.
@@ -54,10 +60,10 @@ void unlink_node(KO_LIST* list, KO_LIST_ELE* prev, KO_LIST_ELE* node) {
 }  // namespace
 
 int ko_list_init(KO_LIST_SETUP* setup) {
-  list_setup = setup;
-  list_id = ko_error_add_module("Linked List", list_texts);
+  lists.list_setup = setup;
+  lists.list_id = ko_error_add_module("Linked List", list_texts);
   ko_mem_lock();
-  ko_mem_internal_size = 0;
+  mem.ko_mem_internal_size = 0;
   ko_mem_unlock();
   return 1;
 }
@@ -225,3 +231,5 @@ void* ko_list_last(KO_LIST* list) {
 void ko_list_check(KO_LIST* list) {
   if (!list) fail(CODE_NULL);
 }
+
+void ko_list_reset_state() { lists = {}; }

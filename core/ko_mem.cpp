@@ -8,19 +8,26 @@
 #include <vector>
 
 #include "core/core_hooks.h"
+#include "core/internal/state_parts.h"
 #include "core/ko_error.h"
 #include "core/ko_list.h"
 #include "platform/plat.h"
 
-KO_LIST* ko_mem_blocks = nullptr;
-int32_t ko_mem_total = 0;
-uint32_t ko_mem_internal_size = 0;
+mem_state mem;
 
 namespace {
 
+// The allocator lock guards mem and allocator. It stays outside both: a
+// mutex can be neither copied nor put back, and a reset must leave it to the
+// thread that may hold it. Re-entrant, since an internal-mode sequence holds
+// it around the one allocation or release that it announces.
 std::recursive_mutex allocator_lock;
-KO_MEM_SETUP* mem_setup = nullptr;
-int32_t mem_id = -1;
+
+struct allocator_state {
+  KO_MEM_SETUP* mem_setup = nullptr;
+  int32_t mem_id = -1;
+};
+allocator_state allocator;
 
 const char* const mem_texts[] = {
     "Tried to free a NULL pointer!",
@@ -38,7 +45,7 @@ const char* const ALERT_FREE_UNKNOWN = "Warning, did not add with ko_malloc()";
 const char* const ALERT_REALLOC_UNKNOWN =
     "Trying to ko_mem_realloc() something that did not add with ko_mem_malloc()";
 
-int32_t mem_switch() { return mem_setup ? mem_setup->report : 0; }
+int32_t mem_switch() { return allocator.mem_setup ? allocator.mem_setup->report : 0; }
 
 // What an operation has to tell once the allocator lock is released: a modal
 // box must never be shown under the lock, which the timer thread also takes.
@@ -46,7 +53,7 @@ struct notice {
   int32_t code = -1;
   const char* alert = nullptr;
   void show() const {
-    if (code >= 0) ko_error_fail(mem_id, code, mem_switch());
+    if (code >= 0) ko_error_fail(allocator.mem_id, code, mem_switch());
     if (alert) ko_error_alert(alert);
   }
 };
@@ -55,10 +62,10 @@ struct notice {
 size_t platform_size(int32_t size) { return size > 0 ? static_cast<size_t>(size) : 1; }
 
 KO_MEM_ELE* find_record(void* block) {
-  if (!ko_mem_blocks) return nullptr;
-  ko_list_rewind(ko_mem_blocks);
-  while (ko_list_has_more(ko_mem_blocks)) {
-    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(ko_mem_blocks));
+  if (!mem.ko_mem_blocks) return nullptr;
+  ko_list_rewind(mem.ko_mem_blocks);
+  while (ko_list_has_more(mem.ko_mem_blocks)) {
+    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(mem.ko_mem_blocks));
     if (record->ptr == block) return record;
   }
   return nullptr;
@@ -73,7 +80,7 @@ void free_name(KO_MEM_ELE* record) {
 
 void drop_record(KO_MEM_ELE* record) {
   free_name(record);
-  ko_list_remove(ko_mem_blocks, record);
+  ko_list_remove(mem.ko_mem_blocks, record);
   std::free(record);
 }
 
@@ -82,14 +89,14 @@ void* malloc_locked(int32_t size, notice& note) {
     note.code = CODE_MALLOC;
     return nullptr;
   }
-  if (ko_mem_internal_size) {
+  if (mem.ko_mem_internal_size) {
     void* block = std::malloc(platform_size(size));
     if (!block) {
       note.code = CODE_MALLOC;
       return nullptr;
     }
     // Internal blocks count with their announced (fixed) size.
-    ko_mem_total += static_cast<int32_t>(ko_mem_internal_size);
+    mem.ko_mem_total += static_cast<int32_t>(mem.ko_mem_internal_size);
     return block;
   }
   auto* record = static_cast<KO_MEM_ELE*>(std::malloc(sizeof(KO_MEM_ELE)));
@@ -103,10 +110,10 @@ void* malloc_locked(int32_t size, notice& note) {
     note.code = CODE_MALLOC;
     return nullptr;
   }
-  ko_mem_total += size;
-  ko_mem_total += KO_MEM_RECORD_SIZE;
+  mem.ko_mem_total += size;
+  mem.ko_mem_total += KO_MEM_RECORD_SIZE;
   *record = {block, size, nullptr};
-  ko_list_append(ko_mem_blocks, record);
+  ko_list_append(mem.ko_mem_blocks, record);
   return block;
 }
 
@@ -115,9 +122,9 @@ int free_locked(void* block, notice& note) {
     note.code = CODE_FREE_NULL;
     return 1;
   }
-  if (ko_mem_internal_size) {
+  if (mem.ko_mem_internal_size) {
     std::free(block);
-    ko_mem_total -= static_cast<int32_t>(ko_mem_internal_size);
+    mem.ko_mem_total -= static_cast<int32_t>(mem.ko_mem_internal_size);
     return 0;
   }
   KO_MEM_ELE* record = find_record(block);
@@ -127,8 +134,8 @@ int free_locked(void* block, notice& note) {
     note.alert = ALERT_FREE_UNKNOWN;
     return 0;
   }
-  ko_mem_total -= record->size;
-  ko_mem_total -= KO_MEM_RECORD_SIZE;
+  mem.ko_mem_total -= record->size;
+  mem.ko_mem_total -= KO_MEM_RECORD_SIZE;
   drop_record(record);
   std::free(block);
   return 0;
@@ -141,8 +148,8 @@ void* realloc_locked(void* block, int32_t size, notice& note) {
   }
   KO_MEM_ELE* record = find_record(block);
   if (record) {
-    ko_mem_total -= record->size;
-    ko_mem_total -= KO_MEM_RECORD_SIZE;
+    mem.ko_mem_total -= record->size;
+    mem.ko_mem_total -= KO_MEM_RECORD_SIZE;
   }
   void* resized = size < 0 ? nullptr : std::realloc(block, platform_size(size));
   if (!resized) {
@@ -150,11 +157,11 @@ void* realloc_locked(void* block, int32_t size, notice& note) {
     if (record) drop_record(record);
     return nullptr;
   }
-  ko_mem_total += size;
+  mem.ko_mem_total += size;
   if (record) {
     record->ptr = resized;
     record->size = size;
-    ko_mem_total += KO_MEM_RECORD_SIZE;
+    mem.ko_mem_total += KO_MEM_RECORD_SIZE;
   } else {
     note.alert = ALERT_REALLOC_UNKNOWN;
   }
@@ -164,9 +171,9 @@ void* realloc_locked(void* block, int32_t size, notice& note) {
 // The leak report's lines, one per block still alive, in allocation order.
 std::vector<std::string> leak_lines() {
   std::vector<std::string> lines;
-  ko_list_rewind(ko_mem_blocks);
-  while (ko_list_has_more(ko_mem_blocks)) {
-    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(ko_mem_blocks));
+  ko_list_rewind(mem.ko_mem_blocks);
+  while (ko_list_has_more(mem.ko_mem_blocks)) {
+    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(mem.ko_mem_blocks));
     char line[256];
     std::snprintf(line, sizeof line, "Pointer not freed before exit! Name: '%s' Size: '%d'",
                   record->name ? record->name : "(unnamed)", record->size);
@@ -178,9 +185,9 @@ std::vector<std::string> leak_lines() {
 // The records are ours and go with the list; their name copies stay counted
 // in the total, as the leak report says.
 void release_records() {
-  ko_list_rewind(ko_mem_blocks);
-  while (ko_list_has_more(ko_mem_blocks)) {
-    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(ko_mem_blocks));
+  ko_list_rewind(mem.ko_mem_blocks);
+  while (ko_list_has_more(mem.ko_mem_blocks)) {
+    auto* record = static_cast<KO_MEM_ELE*>(ko_list_next(mem.ko_mem_blocks));
     std::free(record->name);
     std::free(record);
   }
@@ -193,21 +200,21 @@ void ko_mem_unlock() { allocator_lock.unlock(); }
 
 ko_mem_internal_scope::ko_mem_internal_scope(uint32_t size) {
   allocator_lock.lock();
-  saved_ = ko_mem_internal_size;
-  ko_mem_internal_size = size;
+  saved_ = mem.ko_mem_internal_size;
+  mem.ko_mem_internal_size = size;
 }
 
 ko_mem_internal_scope::~ko_mem_internal_scope() {
-  ko_mem_internal_size = saved_;
+  mem.ko_mem_internal_size = saved_;
   allocator_lock.unlock();
 }
 
 int ko_mem_init(KO_MEM_SETUP* setup) {
-  mem_id = ko_error_add_module("Memory", mem_texts);
+  allocator.mem_id = ko_error_add_module("Memory", mem_texts);
   std::lock_guard<std::recursive_mutex> guard(allocator_lock);
-  mem_setup = setup;
-  ko_mem_total = 0;
-  ko_list_create(&ko_mem_blocks);
+  allocator.mem_setup = setup;
+  mem.ko_mem_total = 0;
+  ko_list_create(&mem.ko_mem_blocks);
   return 1;
 }
 
@@ -220,11 +227,11 @@ int ko_mem_deinit() {
     // The blocks themselves stay where their owners left them; the records
     // are ours and go with the list.
     release_records();
-    ko_list_destroy(ko_mem_blocks);
-    ko_mem_blocks = nullptr;
-    total = ko_mem_total;
+    ko_list_destroy(mem.ko_mem_blocks);
+    mem.ko_mem_blocks = nullptr;
+    total = mem.ko_mem_total;
   }
-  bool report = mem_switch() || ko_error_always_report;
+  bool report = mem_switch() || errors.ko_error_always_report;
   if (report)
     for (const std::string& line : leaks) core_hook().msgbox(line.c_str(), "Memory Info", plat::MB_OK);
   char text[128];
@@ -296,7 +303,7 @@ int ko_mem_set_name(void* block, const char* name) {
 
 int32_t ko_mem_get_total() {
   std::lock_guard<std::recursive_mutex> guard(allocator_lock);
-  return ko_mem_total;
+  return mem.ko_mem_total;
 }
 
 void ko_mem_set(void* block, int byte, int32_t count) {
@@ -329,10 +336,16 @@ void* ko_mem_calloc(int32_t count, int32_t size) {
       note.code = CODE_CALLOC;
     } else {
       *record = {block, static_cast<int32_t>(bytes), nullptr};
-      ko_mem_total += static_cast<int32_t>(bytes) + KO_MEM_RECORD_SIZE;
-      ko_list_append(ko_mem_blocks, record);
+      mem.ko_mem_total += static_cast<int32_t>(bytes) + KO_MEM_RECORD_SIZE;
+      ko_list_append(mem.ko_mem_blocks, record);
     }
   }
   note.show();
   return block;
+}
+
+void ko_mem_reset_state() {
+  std::lock_guard<std::recursive_mutex> guard(allocator_lock);
+  mem = {};
+  allocator = {};
 }

@@ -21,12 +21,16 @@ struct KO_MEM_ELE {
 // Bytes the totals count for the records, as fixed sizes (not this machine's).
 constexpr int32_t KO_MEM_RECORD_SIZE = 12;
 
-extern KO_LIST* ko_mem_blocks;
-extern int32_t ko_mem_total;
-// Non-zero selects internal mode: the next allocation or release is of a block
-// of that size without a record. Set and clear it only inside a
-// ko_mem_internal_scope (or between ko_mem_lock and ko_mem_unlock).
-extern uint32_t ko_mem_internal_size;
+// The allocator's state, guarded by the allocator lock.
+struct mem_state {
+  KO_LIST* ko_mem_blocks = nullptr;
+  int32_t ko_mem_total = 0;
+  // Non-zero selects internal mode: the next allocation or release is of a
+  // block of that size without a record. Set and clear it only inside a
+  // ko_mem_internal_scope (or between ko_mem_lock and ko_mem_unlock).
+  uint32_t ko_mem_internal_size = 0;
+};
+extern mem_state mem;
 
 int ko_mem_init(KO_MEM_SETUP* setup);
 int ko_mem_deinit();

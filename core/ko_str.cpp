@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/internal/state_parts.h"
 #include "core/ko_error.h"
 #include "core/ko_mem.h"
 
 namespace {
 
-KO_STR_SETUP* str_setup = nullptr;
-int32_t str_id = -1;
+struct str_state {
+  KO_STR_SETUP* str_setup = nullptr;
+  int32_t str_id = -1;
+};
+str_state strings;
 
 const char* const str_texts[] = {
     "Could not malloc space",
@@ -24,7 +28,9 @@ const char* const str_texts[] = {
 
 enum { CODE_MALLOC = 0, CODE_TOO_BIG = 1, CODE_DESTROY_NULL = 2, CODE_NULL = 3 };
 
-void fail(int32_t code) { ko_error_fail(str_id, code, str_setup ? str_setup->report : 0); }
+void fail(int32_t code) {
+  ko_error_fail(strings.str_id, code, strings.str_setup ? strings.str_setup->report : 0);
+}
 
 // True (after reporting) when s is missing.
 bool missing(const void* s) {
@@ -36,8 +42,8 @@ bool missing(const void* s) {
 }  // namespace
 
 int ko_str_init(KO_STR_SETUP* setup) {
-  str_setup = setup;
-  str_id = ko_error_add_module("String", str_texts);
+  strings.str_setup = setup;
+  strings.str_id = ko_error_add_module("String", str_texts);
   return 1;
 }
 
@@ -162,3 +168,5 @@ int32_t ko_str_to_int(const char* s) {
 long ko_str_to_long(const char* s) { return missing(s) ? 0 : std::strtol(s, nullptr, 10); }
 float ko_str_to_float(const char* s) { return missing(s) ? 0.0f : std::strtof(s, nullptr); }
 double ko_str_to_double(const char* s) { return missing(s) ? 0.0 : std::strtod(s, nullptr); }
+
+void ko_str_reset_state() { strings = {}; }

@@ -20,9 +20,9 @@ struct rect_entry {
 void* block_holding(const void* address) {
   void* found = nullptr;
   ko_mem_lock();
-  if (ko_mem_blocks) {
+  if (mem.ko_mem_blocks) {
     const auto* a = static_cast<const uint8_t*>(address);
-    for (KO_LIST_ELE* e = ko_mem_blocks->head; e && !found; e = e->next) {
+    for (KO_LIST_ELE* e = mem.ko_mem_blocks->head; e && !found; e = e->next) {
       auto* rec = static_cast<KO_MEM_ELE*>(e->data);
       const auto* p = static_cast<const uint8_t*>(rec->ptr);
       if (a >= p && a + sizeof(KO_RECT) <= p + rec->size) found = rec->ptr;

@@ -4,6 +4,7 @@
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
 #include "ui/internal/ko_input_state.h"
+#include "ui/internal/player_state.h"
 
 namespace {
 
@@ -12,10 +13,13 @@ struct KO_PLAYER_BINDING {
   KO_PLAYER* player;
 };
 
-KO_PLAYER_SETUP* player_setup = nullptr;
-int32_t player_id = -1;
-KO_LIST* ko_player_bindings = nullptr;
-bool first_player = false;
+struct player_state {
+  KO_PLAYER_SETUP* player_setup = nullptr;
+  int32_t player_id = -1;
+  KO_LIST* ko_player_bindings = nullptr;  // in registration order
+  bool first_player = false;  // the next registration gets the default bindings
+};
+player_state players;
 
 const char* const player_texts[] = {
     "Passed a NULL player",
@@ -26,7 +30,9 @@ const char* const player_texts[] = {
 
 enum { CODE_NULL_PLAYER = 0, CODE_NOT_REGISTERED = 1, CODE_NO_CONTROL = 2 };
 
-void fail(int32_t code) { ko_error_fail(player_id, code, player_setup ? player_setup->report : 0); }
+void fail(int32_t code) {
+  ko_error_fail(players.player_id, code, players.player_setup ? players.player_setup->report : 0);
+}
 
 // Index of the code's byte in its device's table, or -1 for an invalid code.
 int32_t code_index(int32_t code, ko_control_kind& kind) {
@@ -48,9 +54,9 @@ int32_t code_index(int32_t code, ko_control_kind& kind) {
 
 uint8_t* state_byte(ko_control_kind kind, int32_t index) {
   switch (kind) {
-    case KO_CONTROL_KEYBOARD: return &ko_input_key_state[index];
-    case KO_CONTROL_MOUSE: return &ko_input_mouse_state[index];
-    case KO_CONTROL_JOYSTICK: return &ko_input_joystick_state[index];
+    case KO_CONTROL_KEYBOARD: return &input.ko_input_key_state[index];
+    case KO_CONTROL_MOUSE: return &input.ko_input_mouse_state[index];
+    case KO_CONTROL_JOYSTICK: return &input.ko_input_joystick_state[index];
     default: return nullptr;
   }
 }
@@ -58,9 +64,9 @@ uint8_t* state_byte(ko_control_kind kind, int32_t index) {
 void bind_defaults(KO_PLAYER_BINDING* binding) {
   const int32_t keys[KO_PLAYER_SLOTS] = {200, 208, 203, 205, 23, 24, 57, 28};
   for (int k = 0; k < KO_PLAYER_SLOTS; ++k) {
-    binding->slot[k][KO_CONTROL_KEYBOARD] = &ko_input_key_state[keys[k]];
-    binding->slot[k][KO_CONTROL_MOUSE] = &ko_input_mouse_state[k];
-    binding->slot[k][KO_CONTROL_JOYSTICK] = &ko_input_joystick_state[k];
+    binding->slot[k][KO_CONTROL_KEYBOARD] = &input.ko_input_key_state[keys[k]];
+    binding->slot[k][KO_CONTROL_MOUSE] = &input.ko_input_mouse_state[k];
+    binding->slot[k][KO_CONTROL_JOYSTICK] = &input.ko_input_joystick_state[k];
   }
 }
 
@@ -68,7 +74,7 @@ void bind_defaults(KO_PLAYER_BINDING* binding) {
 template <typename Fn>
 int for_each_binding(KO_PLAYER* player, Fn fn) {
   int found = 0;
-  for (KO_LIST_ELE* node = ko_player_bindings->head; node; node = node->next) {
+  for (KO_LIST_ELE* node = players.ko_player_bindings->head; node; node = node->next) {
     auto* binding = static_cast<KO_PLAYER_BINDING*>(node->data);
     if (binding->player == player) {
       ++found;
@@ -90,17 +96,17 @@ KO_PLAYER_BINDING* first_binding(KO_PLAYER* player) {
 
 int ko_player_init(KO_PLAYER_SETUP* setup) {
   if (!setup) return 0;
-  player_setup = setup;
-  player_id = ko_error_add_module("Player", player_texts);
-  ko_list_create(&ko_player_bindings);
-  first_player = true;
+  players.player_setup = setup;
+  players.player_id = ko_error_add_module("Player", player_texts);
+  ko_list_create(&players.ko_player_bindings);
+  players.first_player = true;
   return 1;
 }
 
 void ko_player_shutdown() {
-  while (void* binding = ko_list_pop_first(ko_player_bindings)) ko_mem_free(binding);
-  ko_list_destroy(ko_player_bindings);
-  ko_player_bindings = nullptr;
+  while (void* binding = ko_list_pop_first(players.ko_player_bindings)) ko_mem_free(binding);
+  ko_list_destroy(players.ko_player_bindings);
+  players.ko_player_bindings = nullptr;
 }
 
 int ko_player_register(KO_PLAYER* player) {
@@ -112,10 +118,10 @@ int ko_player_register(KO_PLAYER* player) {
   if (!binding) return 0;
   *binding = {};
   binding->player = player;
-  ko_list_append(ko_player_bindings, binding);
-  if (first_player) {
+  ko_list_append(players.ko_player_bindings, binding);
+  if (players.first_player) {
     bind_defaults(binding);
-    first_player = false;
+    players.first_player = false;
   }
   return 1;
 }
@@ -127,7 +133,7 @@ int ko_player_unregister(KO_PLAYER* player) {
   }
   int removed = 0;
   while (KO_PLAYER_BINDING* binding = first_binding(player)) {
-    ko_list_remove(ko_player_bindings, binding);
+    ko_list_remove(players.ko_player_bindings, binding);
     ko_mem_free(binding);
     ++removed;
   }
@@ -165,7 +171,7 @@ int ko_player_assign_controls(KO_PLAYER* player, int32_t code0, int32_t code1, i
 }
 
 void ko_player_update_controls() {
-  for (KO_LIST_ELE* node = ko_player_bindings->head; node; node = node->next) {
+  for (KO_LIST_ELE* node = players.ko_player_bindings->head; node; node = node->next) {
     auto* binding = static_cast<KO_PLAYER_BINDING*>(node->data);
     for (int k = 0; k < KO_PLAYER_SLOTS; ++k) {
       uint8_t value = 0;
@@ -191,3 +197,5 @@ ko_control_kind ko_player_code_kind(int32_t code) {
   if (code_index(code, kind) < 0) fail(CODE_NO_CONTROL);
   return kind;
 }
+
+void ko_player_reset_state() { players = {}; }

@@ -45,10 +45,14 @@ struct dd_surface_rec {
 namespace detail {
 namespace {
 
-registry<dd_device_rec> devices;
-registry<dd_surface_rec> surfaces;
-registry<dd_palette_rec> palettes;
-registry<dd_clipper_rec> clippers;
+// The display device's objects, by the handles handed out.
+struct dd_state {
+  registry<dd_device_rec> devices;
+  registry<dd_surface_rec> surfaces;
+  registry<dd_palette_rec> palettes;
+  registry<dd_clipper_rec> clippers;
+};
+dd_state dd;
 
 dd_pixel_format format_for(uint32_t bpp) {
   switch (bpp) {
@@ -74,7 +78,7 @@ void size_surface(dd_surface s, uint32_t width, uint32_t height, uint32_t bpp) {
 }
 
 dd_surface new_surface(dd_device device, uint32_t caps) {
-  dd_surface s = surfaces.add();
+  dd_surface s = dd.surfaces.add();
   s->device = device;
   s->caps = caps;
   ++device->refs;
@@ -132,7 +136,7 @@ void show(dd_surface front, int cause) {
 void free_surface(dd_surface s);
 
 void drop_surface(dd_surface s) {
-  if (surfaces.has(s) && --s->refs == 0) free_surface(s);
+  if (dd.surfaces.has(s) && --s->refs == 0) free_surface(s);
 }
 
 void free_surface(dd_surface s) {
@@ -144,7 +148,7 @@ void free_surface(dd_surface s) {
   if (s->clipper) dd_clipper_release(s->clipper);
   if (s->palette) dd_palette_release(s->palette);
   dd_device device = s->device;
-  surfaces.remove(s);
+  dd.surfaces.remove(s);
   dd_release(device);
 }
 
@@ -214,7 +218,7 @@ void store_entries(dd_palette palette, uint32_t start, uint32_t count, const pal
 
 void show_palette_users(dd_palette palette) {
   std::vector<dd_surface> users;
-  for (auto& [s, owned] : surfaces.items) {
+  for (auto& [s, owned] : dd.surfaces.items) {
     if (s->palette == palette && is_front(s) && s->bits_per_pixel == 8) users.push_back(s);
   }
   for (dd_surface s : users) show(s, 3);
@@ -223,21 +227,16 @@ void show_palette_users(dd_palette palette) {
 }  // namespace
 
 bool fullscreen_page(window_handle window) {
-  for (auto& [s, owned] : surfaces.items) {
+  for (auto& [s, owned] : dd.surfaces.items) {
     if (is_flipping(s) && s->device->window == window) return true;
   }
   return false;
 }
 
-void reset_display() {
-  surfaces.clear();
-  devices.clear();
-  palettes.clear();
-  clippers.clear();
-}
+void reset_display() { dd = {}; }
 
 void lose_all_surfaces() {
-  for (auto& [s, owned] : surfaces.items) s->lost = true;
+  for (auto& [s, owned] : dd.surfaces.items) s->lost = true;
 }
 
 }  // namespace detail
@@ -247,20 +246,20 @@ using namespace detail;
 hresult dd_create(dd_device& out) {
   out = nullptr;
   if (hresult f = backend_fault(call_create)) return f;
-  out = devices.add();
+  out = dd.devices.add();
   out->mode = backend_desktop_mode();
   return DD_OK;
 }
 
 uint32_t dd_release(dd_device device) {
-  if (!devices.has(device)) return 0;
+  if (!dd.devices.has(device)) return 0;
   if (--device->refs > 0) return device->refs;
-  devices.remove(device);
+  dd.devices.remove(device);
   return 0;
 }
 
 hresult dd_set_cooperative_level(dd_device device, window_handle window, uint32_t flags) {
-  if (!devices.has(device)) return DDERR_INVALIDOBJECT;
+  if (!dd.devices.has(device)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_set_cooperative_level)) return f;
   if (window ? !is_window(window) : !(flags & DDSCL_NORMAL)) return DDERR_INVALIDPARAMS;
   device->window = window;
@@ -270,7 +269,7 @@ hresult dd_set_cooperative_level(dd_device device, window_handle window, uint32_
 
 hresult dd_get_caps(dd_device device, dd_caps& out) {
   out = {};
-  if (!devices.has(device)) return DDERR_INVALIDOBJECT;
+  if (!dd.devices.has(device)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_get_caps)) return f;
   for (const mode_desc& m : backend_modes()) out.surface_caps |= m.caps;
   out.surface_caps |= DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_FLIP | DDSCAPS_COMPLEX |
@@ -279,7 +278,7 @@ hresult dd_get_caps(dd_device device, dd_caps& out) {
 }
 
 hresult dd_enum_display_modes(dd_device device, uint32_t flags, dd_mode_callback callback, void* user) {
-  if (!devices.has(device) || !callback) return DDERR_INVALIDPARAMS;
+  if (!dd.devices.has(device) || !callback) return DDERR_INVALIDPARAMS;
   if (hresult f = backend_fault(call_enum_display_modes)) return f;
   std::vector<mode_desc> modes = backend_modes();  // a copy: the callback may do anything
   for (const mode_desc& m : modes) {
@@ -299,7 +298,7 @@ hresult dd_enum_display_modes(dd_device device, uint32_t flags, dd_mode_callback
 
 hresult dd_get_display_mode(dd_device device, dd_surface_desc& out) {
   out = {};
-  if (!devices.has(device)) return DDERR_INVALIDOBJECT;
+  if (!dd.devices.has(device)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_get_display_mode)) return f;
   mode_desc m = backend_desktop_mode();
   out.flags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_REFRESHRATE | DDSD_PITCH;
@@ -313,7 +312,7 @@ hresult dd_get_display_mode(dd_device device, dd_surface_desc& out) {
 
 hresult dd_set_display_mode(dd_device device, uint32_t width, uint32_t height, uint32_t bits_per_pixel,
                             uint32_t refresh_rate, uint32_t) {
-  if (!devices.has(device)) return DDERR_INVALIDOBJECT;
+  if (!dd.devices.has(device)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_set_display_mode)) return f;
   for (const mode_desc& m : backend_modes()) {
     if (m.width == width && m.height == height && m.bits_per_pixel == bits_per_pixel &&
@@ -325,17 +324,17 @@ hresult dd_set_display_mode(dd_device device, uint32_t width, uint32_t height, u
   return DDERR_INVALIDMODE;
 }
 
-hresult dd_flip_to_gdi_surface(dd_device device) { return devices.has(device) ? DD_OK : DDERR_INVALIDOBJECT; }
+hresult dd_flip_to_gdi_surface(dd_device device) { return dd.devices.has(device) ? DD_OK : DDERR_INVALIDOBJECT; }
 
 hresult dd_create_surface(dd_device device, const dd_surface_desc& desc, dd_surface& out) {
   out = nullptr;
-  if (!devices.has(device)) return DDERR_INVALIDOBJECT;
+  if (!dd.devices.has(device)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_create_surface)) return f;
   uint32_t caps = (desc.flags & DDSD_CAPS) ? desc.caps : DDSCAPS_OFFSCREENPLAIN;
   uint32_t bpp = device->mode.bits_per_pixel;
   if (caps & DDSCAPS_PRIMARYSURFACE) {
     if (!device->cooperative) return DDERR_GENERIC;
-    for (auto& [s, owned] : surfaces.items) {
+    for (auto& [s, owned] : dd.surfaces.items) {
       if (s->device == device && is_front(s)) return DDERR_GENERIC;  // one primary per device
     }
     bool flipping = (caps & DDSCAPS_FLIP) && (desc.flags & DDSD_BACKBUFFERCOUNT);
@@ -362,7 +361,7 @@ hresult dd_create_surface(dd_device device, const dd_surface_desc& desc, dd_surf
 }
 
 uint32_t dd_surface_release(dd_surface surface) {
-  if (!surfaces.has(surface)) return 0;
+  if (!dd.surfaces.has(surface)) return 0;
   uint32_t left = surface->refs - 1;
   drop_surface(surface);
   return left;
@@ -370,7 +369,7 @@ uint32_t dd_surface_release(dd_surface surface) {
 
 hresult dd_get_attached_surface(dd_surface surface, uint32_t caps, dd_surface& out) {
   out = nullptr;
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_get_attached_surface)) return f;
   if (!(caps & DDSCAPS_BACKBUFFER) || !surface->back) return DDERR_NOTFOUND;
   out = surface->back;
@@ -380,7 +379,7 @@ hresult dd_get_attached_surface(dd_surface surface, uint32_t caps, dd_surface& o
 
 hresult dd_get_surface_desc(dd_surface surface, dd_surface_desc& out) {
   out = {};
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_get_surface_desc)) return f;
   out.flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
   out.width = surface->width;
@@ -395,7 +394,7 @@ hresult dd_get_surface_desc(dd_surface surface, dd_surface_desc& out) {
 
 hresult dd_lock(dd_surface surface, const rect* r, dd_surface_desc& out, uint32_t) {
   out = {};
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   if (r) return DDERR_INVALIDPARAMS;
   if (hresult f = backend_fault(call_lock)) return f;
   if (surface->lost) return DDERR_SURFACELOST;
@@ -407,7 +406,7 @@ hresult dd_lock(dd_surface surface, const rect* r, dd_surface_desc& out, uint32_
 }
 
 hresult dd_unlock(dd_surface surface) {
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   if (!surface->locked) return DDERR_NOTLOCKED;
   surface->locked = false;
   if (is_front(surface)) show(surface, 1);
@@ -416,9 +415,9 @@ hresult dd_unlock(dd_surface surface) {
 
 hresult dd_blt(dd_surface dst, const rect* dst_rect, dd_surface src, const rect* src_rect, uint32_t flags,
                const dd_blt_fx* fx) {
-  if (!surfaces.has(dst)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(dst)) return DDERR_INVALIDOBJECT;
   bool fill = (flags & DDBLT_COLORFILL) != 0;
-  if (fill ? !fx : !surfaces.has(src)) return DDERR_INVALIDPARAMS;
+  if (fill ? !fx : !dd.surfaces.has(src)) return DDERR_INVALIDPARAMS;
   if (hresult f = backend_fault(call_blt)) return f;
   if (dst->lost || (!fill && src->lost)) return DDERR_SURFACELOST;
   if (dst->locked || (!fill && src->locked)) return DDERR_SURFACEBUSY;
@@ -442,7 +441,7 @@ hresult dd_blt(dd_surface dst, const rect* dst_rect, dd_surface src, const rect*
 }
 
 hresult dd_flip(dd_surface primary, dd_surface target, uint32_t) {
-  if (!surfaces.has(primary)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(primary)) return DDERR_INVALIDOBJECT;
   if (target || !is_flipping(primary)) return DDERR_NOTFLIPPABLE;
   if (hresult f = backend_fault(call_flip)) return f;
   if (primary->lost || primary->back->lost) return DDERR_SURFACELOST;
@@ -453,7 +452,7 @@ hresult dd_flip(dd_surface primary, dd_surface target, uint32_t) {
 }
 
 hresult dd_restore(dd_surface surface) {
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_restore)) return f;
   surface->lost = false;
   if (surface->back) surface->back->lost = false;
@@ -461,26 +460,26 @@ hresult dd_restore(dd_surface surface) {
 }
 
 hresult dd_is_lost(dd_surface surface) {
-  if (!surfaces.has(surface)) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface)) return DDERR_INVALIDOBJECT;
   return surface->lost ? DDERR_SURFACELOST : DD_OK;
 }
 
 hresult dd_create_clipper(dd_clipper& out) {
   out = nullptr;
   if (hresult f = backend_fault(call_create_clipper)) return f;
-  out = clippers.add();
+  out = dd.clippers.add();
   return DD_OK;
 }
 
 uint32_t dd_clipper_release(dd_clipper clipper) {
-  if (!clippers.has(clipper)) return 0;
+  if (!dd.clippers.has(clipper)) return 0;
   if (--clipper->refs > 0) return clipper->refs;
-  clippers.remove(clipper);
+  dd.clippers.remove(clipper);
   return 0;
 }
 
 hresult dd_clipper_set_window(dd_clipper clipper, window_handle window) {
-  if (!clippers.has(clipper)) return DDERR_INVALIDOBJECT;
+  if (!dd.clippers.has(clipper)) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_clipper_set_window)) return f;
   if (!is_window(window)) return DDERR_INVALIDPARAMS;
   clipper->window = window;
@@ -488,7 +487,7 @@ hresult dd_clipper_set_window(dd_clipper clipper, window_handle window) {
 }
 
 hresult dd_surface_set_clipper(dd_surface surface, dd_clipper clipper) {
-  if (!surfaces.has(surface) || (clipper && !clippers.has(clipper))) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface) || (clipper && !dd.clippers.has(clipper))) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_set_clipper)) return f;
   if (clipper) ++clipper->refs;
   if (surface->clipper) dd_clipper_release(surface->clipper);
@@ -498,23 +497,23 @@ hresult dd_surface_set_clipper(dd_surface surface, dd_clipper clipper) {
 
 hresult dd_create_palette(dd_device device, uint32_t flags, const palette_entry entries[256], dd_palette& out) {
   out = nullptr;
-  if (!devices.has(device) || !entries || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
+  if (!dd.devices.has(device) || !entries || !(flags & DDPCAPS_8BIT)) return DDERR_INVALIDPARAMS;
   if (hresult f = backend_fault(call_create_palette)) return f;
-  out = palettes.add();
+  out = dd.palettes.add();
   store_entries(out, 0, 256, entries);
   return DD_OK;
 }
 
 uint32_t dd_palette_release(dd_palette palette) {
-  if (!palettes.has(palette)) return 0;
+  if (!dd.palettes.has(palette)) return 0;
   if (--palette->refs > 0) return palette->refs;
-  palettes.remove(palette);
+  dd.palettes.remove(palette);
   return 0;
 }
 
 hresult dd_palette_set_entries(dd_palette palette, uint32_t, uint32_t start, uint32_t count,
                                const palette_entry* entries) {
-  if (!palettes.has(palette)) return DDERR_INVALIDOBJECT;
+  if (!dd.palettes.has(palette)) return DDERR_INVALIDOBJECT;
   if (!entries || start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
   store_entries(palette, start, count, entries);
   show_palette_users(palette);
@@ -522,14 +521,14 @@ hresult dd_palette_set_entries(dd_palette palette, uint32_t, uint32_t start, uin
 }
 
 hresult dd_palette_get_entries(dd_palette palette, uint32_t start, uint32_t count, palette_entry* out) {
-  if (!palettes.has(palette)) return DDERR_INVALIDOBJECT;
+  if (!dd.palettes.has(palette)) return DDERR_INVALIDOBJECT;
   if (!out || start > 256 || count > 256 - start) return DDERR_INVALIDPARAMS;
   std::copy(palette->entries.begin() + start, palette->entries.begin() + start + count, out);
   return DD_OK;
 }
 
 hresult dd_surface_set_palette(dd_surface surface, dd_palette palette) {
-  if (!surfaces.has(surface) || (palette && !palettes.has(palette))) return DDERR_INVALIDOBJECT;
+  if (!dd.surfaces.has(surface) || (palette && !dd.palettes.has(palette))) return DDERR_INVALIDOBJECT;
   if (hresult f = backend_fault(call_set_palette)) return f;
   if (palette) ++palette->refs;
   if (surface->palette) dd_palette_release(surface->palette);

@@ -12,10 +12,13 @@ struct menu_rec {
 namespace detail {
 namespace {
 
-registry<menu_rec> live_menus;
+struct menu_registry_state {
+  registry<menu_rec> live_menus;
+};
+menu_registry_state menus;
 
 menu_handle new_menu() {
-  return live_menus.add();
+  return menus.live_menus.add();
 }
 
 void fill(menu_handle menu, const menu_template_item* items, uint32_t count) {
@@ -41,7 +44,7 @@ struct item_ref {
 
 // By command id (depth first, popups searched too) or by position.
 bool locate(menu_handle menu, uint32_t item, uint32_t flags, item_ref& out) {
-  if (!live_menus.has(menu)) return false;
+  if (!menus.live_menus.has(menu)) return false;
   if (flags & MF_BYPOSITION) {
     if (item >= menu->items.size()) return false;
     out = {menu, item};
@@ -77,11 +80,9 @@ bool mnemonic_matches(const std::string& text, uint32_t ch) {
 
 }  // namespace
 
-std::vector<menu_item>* items_of(menu_handle menu) { return live_menus.has(menu) ? &menu->items : nullptr; }
+std::vector<menu_item>* items_of(menu_handle menu) { return menus.live_menus.has(menu) ? &menu->items : nullptr; }
 
-void destroy_all_menus() {
-  live_menus.clear();
-}
+void destroy_all_menus() { menus = {}; }
 
 int find_mnemonic(menu_handle bar, uint32_t ch) {
   std::vector<menu_item>* items = items_of(bar);
@@ -119,7 +120,7 @@ menu_handle create_menu() { return new_menu(); }
 menu_handle create_popup_menu() { return new_menu(); }
 
 bool destroy_menu(menu_handle menu) {
-  if (!live_menus.has(menu)) return false;
+  if (!menus.live_menus.has(menu)) return false;
   for (menu_item& it : menu->items) {
     if (it.popup) destroy_menu(it.popup);
   }
@@ -129,7 +130,7 @@ bool destroy_menu(menu_handle menu) {
       backend_menu_changed(*w);
     }
   }
-  live_menus.remove(menu);
+  menus.live_menus.remove(menu);
   return true;
 }
 
@@ -140,7 +141,7 @@ menu_handle get_menu(window_handle window) {
 
 bool set_menu(window_handle window, menu_handle menu) {
   window_rec* w = find(window);
-  if (!w || (menu && !live_menus.has(menu))) return false;
+  if (!w || (menu && !menus.live_menus.has(menu))) return false;
   rect client{};
   get_client_rect(window, client);
   w->menu = menu;
@@ -159,29 +160,29 @@ bool draw_menu_bar(window_handle window) {
 }
 
 uint32_t get_menu_item_count(menu_handle menu) {
-  if (!live_menus.has(menu)) return MENU_NO_ITEM;
+  if (!menus.live_menus.has(menu)) return MENU_NO_ITEM;
   return static_cast<uint32_t>(menu->items.size());
 }
 
 menu_handle get_sub_menu(menu_handle menu, uint32_t position) {
-  if (!live_menus.has(menu) || position >= menu->items.size()) return nullptr;
+  if (!menus.live_menus.has(menu) || position >= menu->items.size()) return nullptr;
   return menu->items[position].popup;
 }
 
 uint32_t get_menu_item_id(menu_handle menu, uint32_t position) {
-  if (!live_menus.has(menu) || position >= menu->items.size()) return MENU_NO_ITEM;
+  if (!menus.live_menus.has(menu) || position >= menu->items.size()) return MENU_NO_ITEM;
   const menu_item& it = menu->items[position];
   if (it.popup || (it.flags & MF_SEPARATOR)) return MENU_NO_ITEM;
   return it.id;
 }
 
 bool append_menu(menu_handle menu, uint32_t flags, uintptr_t id_or_popup, const char* text) {
-  if (!live_menus.has(menu)) return false;
+  if (!menus.live_menus.has(menu)) return false;
   menu_item item;
   item.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR);
   if (flags & MF_POPUP) {
     menu_handle popup = reinterpret_cast<menu_handle>(id_or_popup);
-    if (!live_menus.has(popup) || popup == menu) return false;
+    if (!menus.live_menus.has(popup) || popup == menu) return false;
     item.popup = popup;
   } else if (!(flags & MF_SEPARATOR)) {
     item.id = static_cast<uint32_t>(id_or_popup);

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/plat.h"
+#include "platform/internal/common.h"
 
 namespace plat {
 
@@ -35,7 +35,8 @@ struct path_lookup_state {
   std::map<std::string, folder_listing> folders;  // by folder, relative to base
 };
 path_lookup_state path_lookup;
-// Tests and tools look names up from more than one thread.
+// Tests and tools look names up from more than one thread. The lock stays
+// outside the record, which a reset puts back while holding it.
 std::mutex path_lookup_lock;
 
 // A listing that has grown this large is dropped whole rather than managed.
@@ -131,6 +132,13 @@ void forget(const std::string& path) {
 }
 
 }  // namespace
+
+namespace detail {
+void reset_path_lookup() {
+  std::lock_guard<std::mutex> hold(path_lookup_lock);
+  path_lookup = {};
+}
+}  // namespace detail
 
 bool resolve_path(const char* name, std::string& out) {
   out.clear();

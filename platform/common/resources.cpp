@@ -7,16 +7,24 @@
 namespace plat {
 
 namespace {
-resource_tables tables{};
+struct resource_state {
+  resource_tables tables{};
+};
+resource_state resources;
 
 bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 }  // namespace
 
-void set_resources(const resource_tables& t) { tables = t; }
+void set_resources(const resource_tables& t) { resources.tables = t; }
+
+namespace detail {
+void reset_resources() { resources = {}; }
+}  // namespace detail
 
 namespace detail {
 
 const menu_template* find_menu_template(const char* name, uint16_t language) {
+  const resource_tables& tables = resources.tables;
   for (uint32_t i = 0; tables.menus && i < tables.menu_count; ++i) {
     if (same(tables.menus[i].name, name) && tables.menus[i].language == language) return &tables.menus[i];
   }
@@ -24,6 +32,7 @@ const menu_template* find_menu_template(const char* name, uint16_t language) {
 }
 
 const menu_template* first_menu_template(const char* name) {
+  const resource_tables& tables = resources.tables;
   for (uint32_t i = 0; tables.menus && i < tables.menu_count; ++i) {
     if (same(tables.menus[i].name, name)) return &tables.menus[i];
   }
@@ -31,6 +40,7 @@ const menu_template* first_menu_template(const char* name) {
 }
 
 const dialog_template* find_dialog_template(const char* name) {
+  const resource_tables& tables = resources.tables;
   for (uint32_t i = 0; tables.dialogs && i < tables.dialog_count; ++i) {
     if (same(tables.dialogs[i].name, name)) return &tables.dialogs[i];
   }
@@ -38,6 +48,7 @@ const dialog_template* find_dialog_template(const char* name) {
 }
 
 const icon_template* find_icon(const char* name) {
+  const resource_tables& tables = resources.tables;
   for (uint32_t i = 0; tables.icons && i < tables.icon_count; ++i) {
     if (same(tables.icons[i].name, name)) return &tables.icons[i];
   }

@@ -12,29 +12,35 @@ namespace plat {
 namespace detail {
 namespace {
 
-std::mutex queue_lock;  // guards everything below that post_message touches
-std::deque<message> queue;
-std::map<uint32_t, std::unique_ptr<window_rec>> windows;
-uint32_t next_id = 0x100;
-bool quit_posted = false;
-int quit_code = 0;
+// Guards everything of the record that post_message touches. It stays
+// outside the record: a lock is neither copied nor put back.
+std::mutex queue_lock;
 
-std::map<std::string, window_class> classes;
-std::map<std::string, std::string> class_strings;  // names of icon and menu, kept alive
+struct windowing_state {
+  std::deque<message> queue;
+  std::map<uint32_t, std::unique_ptr<window_rec>> windows;
+  uint32_t next_id = 0x100;
+  bool quit_posted = false;
+  int quit_code = 0;
 
-// Alt (or F10) went down and nothing else since: its release opens the menu.
-bool menu_key_alone = false;
+  std::map<std::string, window_class> classes;
+  std::map<std::string, std::string> class_strings;  // names of icon and menu, kept alive
+
+  // Alt (or F10) went down and nothing else since: its release opens the menu.
+  bool menu_key_alone = false;
+};
+windowing_state windowing;
 
 uint32_t id_of(window_handle window) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)); }
 
 window_rec* find_locked(window_handle window) {
-  auto it = windows.find(id_of(window));
-  return it == windows.end() ? nullptr : it->second.get();
+  auto it = windowing.windows.find(id_of(window));
+  return it == windowing.windows.end() ? nullptr : it->second.get();
 }
 
 void note_key(const message& m) {
   bool is_down = m.msg == WM_KEYDOWN || m.msg == WM_SYSKEYDOWN;
-  if (is_down) menu_key_alone = (m.wp == VK_MENU || m.wp == VK_F10);
+  if (is_down) windowing.menu_key_alone = (m.wp == VK_MENU || m.wp == VK_F10);
 }
 
 }  // namespace
@@ -49,13 +55,13 @@ window_handle handle_of(const window_rec& w) { return reinterpret_cast<window_ha
 std::vector<window_rec*> live_windows() {
   std::lock_guard<std::mutex> hold(queue_lock);
   std::vector<window_rec*> out;
-  for (auto& [id, w] : windows) out.push_back(w.get());
+  for (auto& [id, w] : windowing.windows) out.push_back(w.get());
   return out;
 }
 
 void enqueue(window_handle window, uint32_t msg, wparam wp, lparam lp) {
   std::lock_guard<std::mutex> hold(queue_lock);
-  queue.push_back({window, msg, wp, lp, tick_ms()});
+  windowing.queue.push_back({window, msg, wp, lp, tick_ms()});
 }
 
 void reset_windows() {
@@ -65,13 +71,7 @@ void reset_windows() {
     if (w->menu) destroy_menu(w->menu);
   }
   std::lock_guard<std::mutex> hold(queue_lock);
-  windows.clear();
-  queue.clear();
-  classes.clear();
-  class_strings.clear();
-  quit_posted = false;
-  quit_code = 0;
-  menu_key_alone = false;
+  windowing = {};
 }
 
 int32_t menu_strip(const window_rec& w) {
@@ -91,15 +91,15 @@ using namespace detail;
 bool register_class(const window_class& wc) {
   if (!wc.name || !*wc.name || !wc.proc) return false;
   std::lock_guard<std::mutex> hold(queue_lock);
-  if (classes.count(wc.name)) return false;
+  if (windowing.classes.count(wc.name)) return false;
   std::string name = wc.name;
   window_class copy = wc;
   copy.name = nullptr;
-  class_strings[name + "\x01icon"] = wc.icon_name ? wc.icon_name : "";
-  class_strings[name + "\x01menu"] = wc.menu_name ? wc.menu_name : "";
-  copy.icon_name = wc.icon_name ? class_strings[name + "\x01icon"].c_str() : nullptr;
-  copy.menu_name = wc.menu_name ? class_strings[name + "\x01menu"].c_str() : nullptr;
-  classes[name] = copy;
+  windowing.class_strings[name + "\x01icon"] = wc.icon_name ? wc.icon_name : "";
+  windowing.class_strings[name + "\x01menu"] = wc.menu_name ? wc.menu_name : "";
+  copy.icon_name = wc.icon_name ? windowing.class_strings[name + "\x01icon"].c_str() : nullptr;
+  copy.menu_name = wc.menu_name ? windowing.class_strings[name + "\x01menu"].c_str() : nullptr;
+  windowing.classes[name] = copy;
   return true;
 }
 
@@ -108,8 +108,8 @@ window_handle create_window(const char* class_name, const char* title, uint32_t 
   window_class wc{};
   {
     std::lock_guard<std::mutex> hold(queue_lock);
-    auto it = classes.find(class_name ? class_name : "");
-    if (it == classes.end()) return nullptr;
+    auto it = windowing.classes.find(class_name ? class_name : "");
+    if (it == windowing.classes.end()) return nullptr;
     wc = it->second;
   }
   auto w = std::make_unique<window_rec>();
@@ -126,8 +126,8 @@ window_handle create_window(const char* class_name, const char* title, uint32_t 
   window_rec* rec = w.get();
   {
     std::lock_guard<std::mutex> hold(queue_lock);
-    rec->id = next_id++;
-    windows[rec->id] = std::move(w);
+    rec->id = windowing.next_id++;
+    windowing.windows[rec->id] = std::move(w);
   }
   backend_window_created(*rec);
   if (style & WS_VISIBLE) show_window(handle_of(*rec), SW_SHOW);
@@ -143,7 +143,7 @@ bool destroy_window(window_handle window) {
   backend_window_destroyed(*w);
   if (w->menu) destroy_menu(w->menu);
   std::lock_guard<std::mutex> hold(queue_lock);
-  windows.erase(w->id);
+  windowing.windows.erase(w->id);
   return true;
 }
 
@@ -328,38 +328,38 @@ bool paint_text(window_handle window, int32_t x, int32_t y, uint32_t colour, con
 bool post_message(window_handle window, uint32_t msg, wparam wp, lparam lp) {
   std::lock_guard<std::mutex> hold(queue_lock);
   if (window && !find_locked(window)) return false;
-  queue.push_back({window, msg, wp, lp, tick_ms()});
+  windowing.queue.push_back({window, msg, wp, lp, tick_ms()});
   return true;
 }
 
 void post_quit(int code) {
   std::lock_guard<std::mutex> hold(queue_lock);
-  quit_posted = true;
-  quit_code = code;
+  windowing.quit_posted = true;
+  windowing.quit_code = code;
 }
 
 bool peek_message(message& out, uint32_t flags) {
   backend_pump();
   std::unique_lock<std::mutex> hold(queue_lock);
-  while (!queue.empty()) {
-    message m = queue.front();
+  while (!windowing.queue.empty()) {
+    message m = windowing.queue.front();
     if (m.window && !find_locked(m.window)) {  // its window is gone
-      queue.pop_front();
+      windowing.queue.pop_front();
       continue;
     }
     if (flags & PM_REMOVE) {
-      queue.pop_front();
+      windowing.queue.pop_front();
       note_key(m);
     }
     out = m;
     return true;
   }
-  if (quit_posted) {
-    out = {nullptr, WM_QUIT, static_cast<wparam>(quit_code), 0, tick_ms()};
-    if (flags & PM_REMOVE) quit_posted = false;
+  if (windowing.quit_posted) {
+    out = {nullptr, WM_QUIT, static_cast<wparam>(windowing.quit_code), 0, tick_ms()};
+    if (flags & PM_REMOVE) windowing.quit_posted = false;
     return true;
   }
-  for (auto& [id, w] : windows) {
+  for (auto& [id, w] : windowing.windows) {
     if (w->paint_pending && w->visible) {
       out = {handle_of(*w), WM_PAINT, 0, 0, tick_ms()};
       return true;
@@ -402,8 +402,8 @@ lresult def_window_proc(window_handle window, uint32_t msg, wparam wp, lparam lp
       }
       return 0;
     case WM_SYSKEYUP:
-      if ((wp == VK_MENU || wp == VK_F10) && menu_key_alone) {
-        menu_key_alone = false;
+      if ((wp == VK_MENU || wp == VK_F10) && windowing.menu_key_alone) {
+        windowing.menu_key_alone = false;
         send_message(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;

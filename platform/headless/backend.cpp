@@ -21,8 +21,8 @@ struct scripted {
 };
 
 struct fault {
-  hresult result;
-  int left;
+  hresult result = DD_OK;
+  int left = 0;
 };
 
 const std::vector<headless::mode> default_modes = [] {
@@ -34,31 +34,37 @@ const std::vector<headless::mode> default_modes = [] {
   return out;
 }();
 
-std::vector<scripted> script;
-std::map<uint32_t, bool> keys;
-detail::mode_desc desktop{1024, 768, 32, 60, 0};
-rect work{0, 0, 1024, 728};
-std::vector<detail::mode_desc> modes;
-bool other_instance = false;
-int fronts = 0;
-bool cursor_on = true;
-std::deque<uint32_t> menu_choices;
-int loops = 0;
-std::deque<int32_t> dialog_commands;
-std::vector<headless::dialog_record> dialog_log;
-bool help_viewer = true;
-std::vector<headless::help_record> help_log;
-std::vector<headless::paint_record> paint_log;
-fault faults[detail::call_count_];
-int counts[detail::call_count_];
-std::deque<headless::frame> frame_log;
-uint64_t frames_total = 0;
-size_t frame_keep = 16;
-
-void use_modes(const std::vector<headless::mode>& list) {
-  modes.clear();
-  for (const headless::mode& m : list) modes.push_back({m.width, m.height, m.bits_per_pixel, m.refresh_rate, m.caps});
+std::vector<detail::mode_desc> modes_of(const std::vector<headless::mode>& list) {
+  std::vector<detail::mode_desc> out;
+  for (const headless::mode& m : list) out.push_back({m.width, m.height, m.bits_per_pixel, m.refresh_rate, m.caps});
+  return out;
 }
+
+// What tests script and what the backend recorded: it starts as
+// reset_backend puts it back.
+struct harness_state {
+  std::vector<scripted> script;
+  std::map<uint32_t, bool> keys;
+  detail::mode_desc desktop{1024, 768, 32, 60, 0};
+  rect work{0, 0, 1024, 728};
+  std::vector<detail::mode_desc> modes = modes_of(default_modes);
+  bool other_instance = false;
+  int fronts = 0;
+  bool cursor_on = true;
+  std::deque<uint32_t> menu_choices;
+  int loops = 0;
+  std::deque<int32_t> dialog_commands;
+  std::vector<headless::dialog_record> dialog_log;
+  bool help_viewer = true;
+  std::vector<headless::help_record> help_log;
+  std::vector<headless::paint_record> paint_log;
+  fault faults[detail::call_count_];
+  int counts[detail::call_count_] = {};
+  std::deque<headless::frame> frame_log;
+  uint64_t frames_total = 0;
+  size_t frame_keep = 16;
+};
+harness_state harness;
 
 // FNV-1a taken eight bytes at a time: frames are large.
 uint64_t fnv(uint64_t h, const uint8_t* p, size_t n) {
@@ -88,22 +94,22 @@ bool menu_choice_valid(menu_handle menu, uint32_t id) {
 // ---------------------------------------------------------------- plat calls of this backend
 
 bool single_instance(const char*) {
-  if (!other_instance) return true;
-  ++fronts;
+  if (!harness.other_instance) return true;
+  ++harness.fronts;
   return false;
 }
 
-void set_cursor_visible(bool visible) { cursor_on = visible; }
+void set_cursor_visible(bool visible) { harness.cursor_on = visible; }
 
 bool help_open(const char* file, uint32_t topic) {
-  help_log.push_back({file ? file : "", topic, false});
+  harness.help_log.push_back({file ? file : "", topic, false});
   std::string path;
-  if (!help_viewer || !file || !resolve_path(file, path)) return false;
+  if (!harness.help_viewer || !file || !resolve_path(file, path)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
 
-void help_quit() { help_log.push_back({"", 0, true}); }
+void help_quit() { harness.help_log.push_back({"", 0, true}); }
 
 // ---------------------------------------------------------------- hooks
 
@@ -113,10 +119,10 @@ void backend_pump() {
   uint32_t now = tick_ms();
   auto due = [now](const scripted& s) { return static_cast<int32_t>(now - s.at) >= 0; };
   std::vector<scripted> ready;
-  for (const scripted& s : script) {
+  for (const scripted& s : harness.script) {
     if (due(s)) ready.push_back(s);
   }
-  script.erase(std::remove_if(script.begin(), script.end(), due), script.end());
+  harness.script.erase(std::remove_if(harness.script.begin(), harness.script.end(), due), harness.script.end());
   std::stable_sort(ready.begin(), ready.end(),
                    [](const scripted& a, const scripted& b) { return static_cast<int32_t>(a.at - b.at) < 0; });
   for (const scripted& s : ready) post_message(s.m.window, s.m.msg, s.m.wp, s.m.lp);
@@ -134,10 +140,10 @@ void backend_raise(window_rec& w) {
 }
 
 uint32_t backend_menu_loop(window_rec& w, uint32_t, lparam) {
-  ++loops;
-  if (menu_choices.empty()) return 0;
-  uint32_t id = menu_choices.front();
-  menu_choices.pop_front();
+  ++harness.loops;
+  if (harness.menu_choices.empty()) return 0;
+  uint32_t id = harness.menu_choices.front();
+  harness.menu_choices.pop_front();
   return menu_choice_valid(w.menu, id) ? id : 0;
 }
 
@@ -149,30 +155,30 @@ void backend_dialog_loop(window_rec& dialog) {
   for (uint32_t i = 0; i < dialog.dialog->item_count; ++i) rec.items[dialog.dialog->items[i].id] = dialog.item_texts[i];
   rec.window = dialog.r;
   rec.result = 0;
-  dialog_log.push_back(rec);
+  harness.dialog_log.push_back(rec);
   auto ended = [h] {
     window_rec* w = find(h);
     return !w || w->dialog_ended;
   };
-  while (!ended() && !dialog_commands.empty()) {
-    int32_t id = dialog_commands.front();
-    dialog_commands.pop_front();
+  while (!ended() && !harness.dialog_commands.empty()) {
+    int32_t id = harness.dialog_commands.front();
+    harness.dialog_commands.pop_front();
     send_message(h, WM_COMMAND, static_cast<wparam>(id), 0);
   }
   if (!ended()) send_message(h, WM_COMMAND, IDOK, 0);
   if (!ended()) end_dialog(h, 0);
-  if (window_rec* w = find(h)) dialog_log.back().result = w->dialog_result;
+  if (window_rec* w = find(h)) harness.dialog_log.back().result = w->dialog_result;
 }
 
 void backend_screen(int32_t& width, int32_t& height) {
-  width = static_cast<int32_t>(desktop.width);
-  height = static_cast<int32_t>(desktop.height);
+  width = static_cast<int32_t>(harness.desktop.width);
+  height = static_cast<int32_t>(harness.desktop.height);
 }
 
-void backend_work_area(rect& out) { out = work; }
+void backend_work_area(rect& out) { out = harness.work; }
 
 bool backend_key_down(uint32_t vk) {
-  auto down = [](uint32_t k) { return keys.count(k) && keys[k]; };
+  auto down = [](uint32_t k) { return harness.keys.count(k) && harness.keys[k]; };
   switch (vk) {
     case VK_SHIFT:
       return down(VK_SHIFT) || down(VK_LSHIFT) || down(VK_RSHIFT);
@@ -194,29 +200,30 @@ void backend_paint_image(window_rec& w, int32_t x, int32_t y, uint32_t width, ui
       h = fnv(h, rgb, 3);
     }
   }
-  paint_log.push_back({handle_of(w), x, y, width, height, h, "", 0, frames_total});
+  harness.paint_log.push_back({handle_of(w), x, y, width, height, h, "", 0, harness.frames_total});
 }
 
 void backend_paint_text(window_rec& w, int32_t x, int32_t y, uint32_t colour, const char* text) {
-  paint_log.push_back({handle_of(w), x, y, 0, 0, 0, text, colour, frames_total});
+  harness.paint_log.push_back({handle_of(w), x, y, 0, 0, 0, text, colour, harness.frames_total});
 }
 
 hresult backend_fault(int call) {
-  ++counts[call];
-  fault& f = faults[call];
+  ++harness.counts[call];
+  fault& f = harness.faults[call];
   if (f.left <= 0) return DD_OK;
   --f.left;
   return f.result;
 }
 
-const std::vector<mode_desc>& backend_modes() { return modes; }
-mode_desc backend_desktop_mode() { return desktop; }
+const std::vector<mode_desc>& backend_modes() { return harness.modes; }
+mode_desc backend_desktop_mode() { return harness.desktop; }
 
 void backend_show(const shown_picture& p) {
   headless::frame f{};
-  if (!frame_log.empty() && frame_log.size() >= frame_keep) {  // reuse the oldest frame's memory
-    f.pixels.swap(frame_log.front().pixels);
-    frame_log.pop_front();
+  // Reuse the oldest frame's memory.
+  if (!harness.frame_log.empty() && harness.frame_log.size() >= harness.frame_keep) {
+    f.pixels.swap(harness.frame_log.front().pixels);
+    harness.frame_log.pop_front();
   }
   f.tick = tick_ms();
   f.cause = static_cast<headless::frame_cause>(p.cause);
@@ -239,9 +246,9 @@ void backend_show(const shown_picture& p) {
     }
   }
   f.hash = h;
-  frame_log.push_back(std::move(f));
-  while (frame_log.size() > frame_keep) frame_log.pop_front();
-  ++frames_total;
+  harness.frame_log.push_back(std::move(f));
+  while (harness.frame_log.size() > harness.frame_keep) harness.frame_log.pop_front();
+  ++harness.frames_total;
 }
 
 }  // namespace detail
@@ -250,46 +257,28 @@ void backend_show(const shown_picture& p) {
 
 namespace headless {
 
-void reset_backend() {
-  script.clear();
-  keys.clear();
-  desktop = {1024, 768, 32, 60, 0};
-  work = {0, 0, 1024, 728};
-  use_modes(default_modes);
-  other_instance = false;
-  fronts = 0;
-  cursor_on = true;
-  menu_choices.clear();
-  loops = 0;
-  dialog_commands.clear();
-  dialog_log.clear();
-  help_viewer = true;
-  help_log.clear();
-  paint_log.clear();
-  for (auto& f : faults) f = {DD_OK, 0};
-  for (int& c : counts) c = 0;
-  frame_log.clear();
-  frames_total = 0;
-  frame_keep = 16;
-}
+void reset_backend() { harness = {}; }
 
 void reset() {
   detail::reset_windows();
   detail::destroy_all_menus();
   detail::reset_display();
+  detail::reset_resources();
+  detail::reset_rand();
+  detail::reset_path_lookup();
   reset_process();
   reset_boxes();
   reset_backend();
 }
 
-void set_other_instance(bool running) { other_instance = running; }
-int front_requests() { return fronts; }
+void set_other_instance(bool running) { harness.other_instance = running; }
+int front_requests() { return harness.fronts; }
 
 void script_message(uint32_t at_tick, window_handle window, uint32_t msg, wparam wp, lparam lp) {
-  script.push_back({at_tick, {window, msg, wp, lp, at_tick}});
+  harness.script.push_back({at_tick, {window, msg, wp, lp, at_tick}});
 }
 
-void set_key_down(uint32_t vk, bool down) { keys[vk] = down; }
+void set_key_down(uint32_t vk, bool down) { harness.keys[vk] = down; }
 
 bool get_window_state(window_handle window, window_state& out) {
   detail::window_rec* w = detail::find(window);
@@ -314,34 +303,34 @@ window_handle find_window(const char* class_name) {
 }
 
 void set_desktop(uint32_t width, uint32_t height, uint32_t bits_per_pixel) {
-  desktop = {width, height, bits_per_pixel, 60, 0};
-  work = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height) - 40};
+  harness.desktop = {width, height, bits_per_pixel, 60, 0};
+  harness.work = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height) - 40};
 }
 
-void set_work_area(const rect& r) { work = r; }
-bool cursor_visible() { return cursor_on; }
-std::vector<paint_record>& paints() { return paint_log; }
+void set_work_area(const rect& r) { harness.work = r; }
+bool cursor_visible() { return harness.cursor_on; }
+std::vector<paint_record>& paints() { return harness.paint_log; }
 
-void script_menu_choice(uint32_t id) { menu_choices.push_back(id); }
-int menu_loops() { return loops; }
-void script_dialog_command(int32_t id) { dialog_commands.push_back(id); }
-std::vector<dialog_record>& dialogs() { return dialog_log; }
-void set_help_viewer(bool available) { help_viewer = available; }
-std::vector<help_record>& help_calls() { return help_log; }
+void script_menu_choice(uint32_t id) { harness.menu_choices.push_back(id); }
+int menu_loops() { return harness.loops; }
+void script_dialog_command(int32_t id) { harness.dialog_commands.push_back(id); }
+std::vector<dialog_record>& dialogs() { return harness.dialog_log; }
+void set_help_viewer(bool available) { harness.help_viewer = available; }
+std::vector<help_record>& help_calls() { return harness.help_log; }
 
-void set_modes(const std::vector<mode>& list) { use_modes(list); }
+void set_modes(const std::vector<mode>& list) { harness.modes = modes_of(list); }
 
 void fail_next(dd_call call, hresult result, int n) {
-  faults[static_cast<int>(call)] = {result, n};
+  harness.faults[static_cast<int>(call)] = {result, n};
 }
-int call_count(dd_call call) { return counts[static_cast<int>(call)]; }
+int call_count(dd_call call) { return harness.counts[static_cast<int>(call)]; }
 void lose_surfaces() { detail::lose_all_surfaces(); }
 
-std::deque<frame>& frames() { return frame_log; }
-uint64_t frame_count() { return frames_total; }
+std::deque<frame>& frames() { return harness.frame_log; }
+uint64_t frame_count() { return harness.frames_total; }
 void set_frame_keep(size_t n) {
-  frame_keep = n;
-  while (frame_log.size() > frame_keep) frame_log.pop_front();
+  harness.frame_keep = n;
+  while (harness.frame_log.size() > harness.frame_keep) harness.frame_log.pop_front();
 }
 
 uint32_t frame::rgb(uint32_t x, uint32_t y) const {
@@ -366,13 +355,5 @@ uint32_t frame::rgb(uint32_t x, uint32_t y) const {
 }  // namespace headless
 
 static_assert(static_cast<int>(headless::dd_call::count_) == detail::call_count_, "dd_call and call_index differ");
-
-// The backend starts in its reset state.
-namespace {
-const bool started = [] {
-  headless::reset_backend();
-  return true;
-}();
-}  // namespace
 
 }  // namespace plat

@@ -14,9 +14,11 @@
 
 namespace plat::headless {
 
-// Puts every part of the backend back to its start state (no windows, menus,
-// timers, devices, scripts, faults or records; default desktop and modes).
-// The clock keeps running.
+// Puts every part of the backend and of what the backends share back to its
+// start state: no windows, classes, queued messages, menus, timers, display
+// devices, resource tables, kept folder listings, scripts, answers, faults
+// or records; the default desktop and modes; the random generator as before
+// any srand. The clock keeps running, and the exit hook stays set.
 void reset();
 
 // ---------------------------------------------------------------- clock and timers

@@ -143,6 +143,15 @@ struct mode_desc {
 // Windows-1252 to UTF-8.
 std::string utf8_from_1252(const char* text);
 
+// ---------------------------------------------------------------- resets
+
+// Put the records of platform/common that have no other reset back to their
+// start (the others: reset_windows, destroy_all_menus, reset_display). The
+// headless backend's reset calls every one of them.
+void reset_resources();
+void reset_rand();
+void reset_path_lookup();
+
 // ---------------------------------------------------------------- backend hooks
 
 // Moves desktop events (and due scripted messages) into the queue.

@@ -17,20 +17,23 @@ namespace sdl {
 
 namespace {
 
-bool video_tried = false;
-bool video_ok = false;
-std::map<uint32_t, window_handle> by_sdl_id;
-std::vector<mode_desc> mode_list;
+struct video_state {
+  bool video_tried = false;
+  bool video_ok = false;
+  std::map<uint32_t, window_handle> by_sdl_id;
+  std::vector<mode_desc> mode_list;
+};
+video_state video;
 
 bool ensure_video() {
-  if (!video_tried) {
-    video_tried = true;
+  if (!video.video_tried) {
+    video.video_tried = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    video_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!video_ok) debug_output(SDL_GetError());
+    video.video_ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!video.video_ok) debug_output(SDL_GetError());
   }
-  return video_ok;
+  return video.video_ok;
 }
 
 void resize_canvas(sdl_window& s, int32_t w, int32_t h) {
@@ -344,11 +347,11 @@ bool is_input(const SDL_Event& e) {
 sdl_window* of(window_rec& w) { return static_cast<sdl_window*>(w.backend); }
 
 window_rec* window_of_id(uint32_t sdl_id) {
-  auto it = by_sdl_id.find(sdl_id);
-  return it == by_sdl_id.end() ? nullptr : find(it->second);
+  auto it = video.by_sdl_id.find(sdl_id);
+  return it == video.by_sdl_id.end() ? nullptr : find(it->second);
 }
 
-bool video_ready() { return video_ok; }
+bool video_ready() { return video.video_ok; }
 
 void page_point(const sdl_window& s, int32_t x, int32_t y, int32_t& px, int32_t& py) {
   if (s.fit.w <= 0 || s.fit.h <= 0) {
@@ -428,7 +431,7 @@ namespace detail {
 
 void backend_pump() {
   poll_instance_socket();
-  if (!video_ok) return;
+  if (!video.video_ok) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);
 }
@@ -453,7 +456,7 @@ void backend_window_created(window_rec& w) {
   s->applied_h = std::max(1, w.r.bottom - w.r.top);
   s->applied_title = title;
   s->applied_style = w.style;
-  by_sdl_id[SDL_GetWindowID(s->window)] = handle_of(w);
+  video.by_sdl_id[SDL_GetWindowID(s->window)] = handle_of(w);
   s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_SOFTWARE);
   if (const icon_template* icon = find_icon(w.icon_name.c_str()); icon && icon->pixels) {
@@ -477,7 +480,7 @@ void backend_window_destroyed(window_rec& w) {
     SDL_DestroyRenderer(s->renderer);
   }
   if (s->window) {
-    by_sdl_id.erase(SDL_GetWindowID(s->window));
+    video.by_sdl_id.erase(SDL_GetWindowID(s->window));
     SDL_DestroyWindow(s->window);
   }
   delete s;
@@ -572,7 +575,7 @@ void backend_paint_text(window_rec& w, int32_t x, int32_t y, uint32_t colour, co
 hresult backend_fault(int) { return DD_OK; }
 
 const std::vector<mode_desc>& backend_modes() {
-  if (mode_list.empty()) {
+  if (video.mode_list.empty()) {
     mode_desc desk = backend_desktop_mode();
     static const uint32_t sizes[][2] = {{320, 200},  {320, 240},  {400, 300},  {512, 384},   {640, 400},
                                         {640, 480},  {800, 600},  {1024, 768}, {1152, 864},  {1280, 720},
@@ -588,10 +591,10 @@ const std::vector<mode_desc>& backend_modes() {
     }
     std::sort(list.begin(), list.end());
     for (auto& [w, h] : list) {
-      for (uint32_t bpp : {8u, 16u, 24u, 32u}) mode_list.push_back({w, h, bpp, desk.refresh_rate, 0});
+      for (uint32_t bpp : {8u, 16u, 24u, 32u}) video.mode_list.push_back({w, h, bpp, desk.refresh_rate, 0});
     }
   }
-  return mode_list;
+  return video.mode_list;
 }
 
 mode_desc backend_desktop_mode() {

@@ -9,8 +9,11 @@ using namespace detail;
 
 namespace {
 
-window_handle open_dialog = nullptr;
-int pressed = -1;  // index of the button held down
+struct dialog_state {
+  window_handle open_dialog = nullptr;
+  int pressed = -1;  // index of the button held down
+};
+dialog_state dialogs;
 
 SDL_Rect item_rect(const dialog_item_template& it) { return {it.x, it.y, it.width, it.height}; }
 
@@ -32,7 +35,7 @@ void draw_icon(SDL_Renderer* r, const dialog_item_template& it) {
 
 }  // namespace
 
-window_rec* modal_dialog() { return open_dialog ? find(open_dialog) : nullptr; }
+window_rec* modal_dialog() { return dialogs.open_dialog ? find(dialogs.open_dialog) : nullptr; }
 
 void draw_dialog(window_rec& w) {
   sdl_window* s = of(w);
@@ -49,7 +52,7 @@ void draw_dialog(window_rec& w) {
         draw_text(r, rc.x, rc.y, text, {20, 20, 20, 255});
         break;
       case DLG_BUTTON: {
-        bool down = pressed == static_cast<int>(i);
+        bool down = dialogs.pressed == static_cast<int>(i);
         SDL_SetRenderDrawColor(r, down ? 200 : 250, down ? 200 : 250, down ? 200 : 250, 255);
         SDL_RenderFillRect(r, &rc);
         SDL_SetRenderDrawColor(r, 110, 110, 110, 255);
@@ -81,10 +84,10 @@ bool dialog_event(window_rec& w, const SDL_Event& e) {
     if (w.dialog->items[i].kind == DLG_BUTTON && SDL_PointInRect(&p, &rc)) under = static_cast<int>(i);
   }
   if (e.type == SDL_MOUSEBUTTONDOWN) {
-    pressed = under;
+    dialogs.pressed = under;
   } else {
-    int was = pressed;
-    pressed = -1;
+    int was = dialogs.pressed;
+    dialogs.pressed = -1;
     if (was >= 0 && was == under) command(w, w.dialog->items[was].id);
   }
   compose(w);
@@ -99,8 +102,8 @@ using namespace sdl;
 
 void backend_dialog_loop(window_rec& dialog) {
   window_handle h = handle_of(dialog);
-  window_handle outer = open_dialog;
-  open_dialog = h;
+  window_handle outer = dialogs.open_dialog;
+  dialogs.open_dialog = h;
   if (sdl_window* s = of(dialog); s && s->window) SDL_RaiseWindow(s->window);
   compose(dialog);
   auto ended = [h] {
@@ -125,7 +128,7 @@ void backend_dialog_loop(window_rec& dialog) {
     }
     if (!busy && !ended()) SDL_WaitEventTimeout(nullptr, 10);
   }
-  open_dialog = outer;
+  dialogs.open_dialog = outer;
 }
 
 }  // namespace plat::detail

@@ -25,9 +25,13 @@ namespace plat {
 
 namespace {
 
-int lock_fd = -1;
-int listen_fd = -1;
-std::string front_class;
+struct instance_state {
+  int lock_fd = -1;
+  int listen_fd = -1;
+  std::string front_class;
+  uint32_t last_glance = 0;  // tick of the last look at the socket
+};
+instance_state instance;
 
 std::string safe_name(const char* class_name) {
   std::string out;
@@ -66,7 +70,7 @@ void ask_first_copy(const std::string& name) {
 
 void bring_forward() {
   for (detail::window_rec* w : detail::live_windows()) {
-    if (w->class_name != front_class) continue;
+    if (w->class_name != instance.front_class) continue;
     window_handle h = detail::handle_of(*w);
     if (w->minimized) {
       show_window(h, SW_RESTORE);
@@ -89,16 +93,17 @@ bool single_instance(const char* class_name) {
     ask_first_copy(name);
     return false;
   }
-  if (lock_fd >= 0) close(lock_fd);
-  lock_fd = fd;
-  front_class = class_name ? class_name : "";
-  if (listen_fd >= 0) close(listen_fd);
-  listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (instance.lock_fd >= 0) close(instance.lock_fd);
+  instance.lock_fd = fd;
+  instance.front_class = class_name ? class_name : "";
+  if (instance.listen_fd >= 0) close(instance.listen_fd);
+  instance.listen_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_un a;
   socklen_t len = socket_address(name, a);
-  if (listen_fd >= 0 && (bind(listen_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(listen_fd, 4) != 0)) {
-    close(listen_fd);
-    listen_fd = -1;
+  if (instance.listen_fd >= 0 &&
+      (bind(instance.listen_fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || listen(instance.listen_fd, 4) != 0)) {
+    close(instance.listen_fd);
+    instance.listen_fd = -1;
   }
   return true;
 }
@@ -107,11 +112,10 @@ namespace sdl {
 
 void poll_instance_socket() {
   // The main loop asks many times a millisecond; a glance every 100 ms is enough.
-  static uint32_t last = 0;
-  if (listen_fd < 0 || static_cast<uint32_t>(tick_ms() - last) < 100) return;
-  last = tick_ms();
+  if (instance.listen_fd < 0 || static_cast<uint32_t>(tick_ms() - instance.last_glance) < 100) return;
+  instance.last_glance = tick_ms();
   for (;;) {
-    int fd = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = accept4(instance.listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
     close(fd);
     bring_forward();

@@ -83,7 +83,10 @@ struct menu_state {
 
 namespace {
 
-menu_state* in_loop = nullptr;
+struct menubar_state {
+  menu_state* in_loop = nullptr;  // the open menu bar's loop
+};
+menubar_state menubar;
 
 int window_width(window_rec& w) {
   sdl_window* s = of(w);
@@ -434,7 +437,7 @@ using namespace sdl;
 
 uint32_t backend_menu_loop(window_rec& w, uint32_t command, lparam lp) {
   sdl_window* s = of(w);
-  if (!s || !s->renderer || in_loop || !items_of(w.menu)) return 0;
+  if (!s || !s->renderer || menubar.in_loop || !items_of(w.menu)) return 0;
   menu_state st;
   st.window = &w;
   st.levels.push_back({w.menu, 0, {}, bar_rows(w.menu)});
@@ -454,7 +457,7 @@ uint32_t backend_menu_loop(window_rec& w, uint32_t command, lparam lp) {
   }
   window_handle h = handle_of(w);
   s->menu = &st;
-  in_loop = &st;
+  menubar.in_loop = &st;
   compose(w);
   while (st.open) {
     bool busy = false;
@@ -469,7 +472,7 @@ uint32_t backend_menu_loop(window_rec& w, uint32_t command, lparam lp) {
       if (m.msg == WM_ACTIVATE && m.window == h && low_word(m.wp) == WA_INACTIVE) st.open = false;
       dispatch_message(m);
       if (!find(h)) {
-        in_loop = nullptr;
+        menubar.in_loop = nullptr;
         return 0;
       }
     }
@@ -479,7 +482,7 @@ uint32_t backend_menu_loop(window_rec& w, uint32_t command, lparam lp) {
     }
     if (!busy && st.open) SDL_WaitEventTimeout(nullptr, 10);
   }
-  in_loop = nullptr;
+  menubar.in_loop = nullptr;
   if (window_rec* still = find(h)) {
     of(*still)->menu = nullptr;
     compose(*still);

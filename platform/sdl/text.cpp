@@ -15,18 +15,21 @@ namespace {
 constexpr const char* font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int font_size = 12;
 
-TTF_Font* font = nullptr;
-bool tried = false;
-
 using key = std::tuple<SDL_Renderer*, std::string, uint32_t>;
-std::map<key, SDL_Texture*> cache;
+
+struct text_state {
+  TTF_Font* font = nullptr;
+  bool tried = false;
+  std::map<key, SDL_Texture*> cache;  // the rendered strings
+};
+text_state fonts;
 
 TTF_Font* get_font() {
-  if (!tried) {
-    tried = true;
-    if (TTF_WasInit() || TTF_Init() == 0) font = TTF_OpenFont(font_path, font_size);
+  if (!fonts.tried) {
+    fonts.tried = true;
+    if (TTF_WasInit() || TTF_Init() == 0) fonts.font = TTF_OpenFont(font_path, font_size);
   }
-  return font;
+  return fonts.font;
 }
 
 uint32_t pack(SDL_Color c) { return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
@@ -35,18 +38,18 @@ uint32_t pack(SDL_Color c) { return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16
 
 int text_width(const std::string& utf8) {
   int w = 0, h = 0;
-  if (!get_font() || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+  if (!get_font() || utf8.empty() || TTF_SizeUTF8(fonts.font, utf8.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-int text_height() { return get_font() ? TTF_FontHeight(font) : 0; }
+int text_height() { return get_font() ? TTF_FontHeight(fonts.font) : 0; }
 
 void draw_text(SDL_Renderer* r, int x, int y, const std::string& utf8, SDL_Color colour) {
   if (!get_font() || utf8.empty()) return;
   key k{r, utf8, pack(colour)};
-  SDL_Texture*& t = cache[k];
+  SDL_Texture*& t = fonts.cache[k];
   if (!t) {
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), colour);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(fonts.font, utf8.c_str(), colour);
     if (!s) return;
     t = SDL_CreateTextureFromSurface(r, s);
     SDL_FreeSurface(s);
@@ -61,7 +64,7 @@ void draw_text(SDL_Renderer* r, int x, int y, const std::string& utf8, SDL_Color
 void text_to_canvas(sdl_window& s, int x, int y, const std::string& utf8, uint32_t argb) {
   if (!get_font() || utf8.empty()) return;
   SDL_Color c{static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb), 255};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), c);
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(fonts.font, utf8.c_str(), c);
   if (!rendered) return;
   SDL_Surface* argb_surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
@@ -90,10 +93,10 @@ void text_to_canvas(sdl_window& s, int x, int y, const std::string& utf8, uint32
 }
 
 void forget_renderer(SDL_Renderer* r) {
-  for (auto it = cache.begin(); it != cache.end();) {
+  for (auto it = fonts.cache.begin(); it != fonts.cache.end();) {
     if (std::get<0>(it->first) == r) {
       SDL_DestroyTexture(it->second);
-      it = cache.erase(it);
+      it = fonts.cache.erase(it);
     } else {
       ++it;
     }

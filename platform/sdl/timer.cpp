@@ -22,9 +22,14 @@ struct timer {
   std::thread thread;
 };
 
+// Guards the record; a lock stays outside it.
 std::mutex registry_lock;
-std::map<uint32_t, std::unique_ptr<timer>> timers;
-uint32_t next_id = 1;
+
+struct timer_state {
+  std::map<uint32_t, std::unique_ptr<timer>> timers;
+  uint32_t next_id = 1;
+};
+timer_state running;
 
 void run(timer* t, uint32_t id, uint32_t delay, bool periodic, timer_callback callback, uintptr_t user) {
   auto period = std::chrono::milliseconds(delay);
@@ -51,11 +56,11 @@ void timer_end_period(uint32_t) {}
 uint32_t timer_start(uint32_t delay, uint32_t, timer_callback callback, uintptr_t user, uint32_t flags) {
   if (!callback || delay == 0) return 0;
   std::lock_guard<std::mutex> hold(registry_lock);
-  uint32_t id = next_id++;
+  uint32_t id = running.next_id++;
   auto t = std::make_unique<timer>();
   timer* raw = t.get();
   raw->thread = std::thread(run, raw, id, delay, (flags & TIME_PERIODIC) != 0, callback, user);
-  timers[id] = std::move(t);
+  running.timers[id] = std::move(t);
   return id;
 }
 
@@ -63,10 +68,10 @@ bool timer_stop(uint32_t timer_id) {
   std::unique_ptr<timer> t;
   {
     std::lock_guard<std::mutex> hold(registry_lock);
-    auto it = timers.find(timer_id);
-    if (it == timers.end()) return false;
+    auto it = running.timers.find(timer_id);
+    if (it == running.timers.end()) return false;
     t = std::move(it->second);
-    timers.erase(it);
+    running.timers.erase(it);
   }
   {
     std::lock_guard<std::mutex> hold(t->lock);

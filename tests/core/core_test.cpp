@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/core_hooks.h"
+#include "core/core_state.h"
 #include "platform/headless/headless.h"
 #include "tests/support/temp_dir.h"
 #include "tools/assets/archive_writer.h"
@@ -89,6 +91,36 @@ TEST(CoreStop, BlockLeftAllocatedFailsTheAllocatorUnlessFreedBeforeIt) {
   ASSERT_EQ(ko_core_start(&setup), KO_CORE_OK);
   leaked_block = ko_mem_malloc(16);
   EXPECT_EQ(ko_core_stop([] { ko_mem_free(leaked_block); }), KO_CORE_OK);
+}
+
+int32_t no_box(const char*, const char*, uint32_t) { return 0; }
+
+// After a run the registry keeps its modules, the switches stay set, the
+// hooks stay installed and the file layer keeps its start-up record: the
+// reset puts all of it back, and the calling thread's pending report too.
+TEST(CoreReset, PutsBackWhatAStoppedCoreKeeps) {
+  temp_dir dir;
+  KO_CORE_SETUP setup;
+  ASSERT_EQ(ko_core_start(&setup), KO_CORE_OK);
+  errors.ko_error_always_report = 1;
+  core_set_hooks({no_box});
+  ko_error_fail(ko_io_module_id(), KO_IO_ERR_OPEN, 0);
+  ko_error_set_detail("%s", "left");
+  ASSERT_EQ(ko_core_stop(), KO_CORE_OK);
+  ASSERT_GT(errors.ko_error_count, 0);
+
+  core_reset_state();
+  EXPECT_EQ(errors.ko_error_always_report, 0);
+  EXPECT_EQ(errors.ko_error_count, 0);
+  EXPECT_EQ(ko_error_module_name(0), nullptr);
+  EXPECT_EQ(ko_error_module, 0);
+  EXPECT_EQ(ko_error_code, 0);
+  EXPECT_STREQ(ko_error_detail, "");
+  EXPECT_EQ(ko_io_module_id(), -1);
+  EXPECT_STREQ(ko_io_startup_dir(), "");
+  plat::headless::reset_boxes();
+  ko_error_alert("to the platform");  // the default box again
+  EXPECT_EQ(plat::headless::boxes().size(), 1u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const char* const two_texts[] = {"first", "second", nullptr};
 
 TEST(ErrorRegistry, CoreModulesRegisterInStartUpOrder) {
   core_env env;
-  EXPECT_EQ(ko_error_count, 4);
+  EXPECT_EQ(errors.ko_error_count, 4);
   const char* names[] = {"Error", "Linked List", "Memory", "String"};
   for (int id = 0; id < 4; ++id) EXPECT_STREQ(ko_error_module_name(id), names[id]);
   EXPECT_STREQ(ko_error_message(0, 1), "Warning!  Module name over 40 characters.  Tisk Tisk.");
@@ -45,11 +45,11 @@ TEST(ErrorRegistry, NamesOfFortyCharactersAreKeptLongerOnesCut) {
 
 TEST(ErrorRegistry, TheHundredAndFirstRegistrationIsRefused) {
   core_env env;
-  while (ko_error_count < KO_ERROR_MAX_MODULES)
+  while (errors.ko_error_count < KO_ERROR_MAX_MODULES)
     ASSERT_GE(ko_error_add_module("m", two_texts), 0);
   EXPECT_EQ(ko_error_add_module("one too many", two_texts), -1);
   EXPECT_EQ(ko_error_code, 0);
-  EXPECT_EQ(ko_error_count, KO_ERROR_MAX_MODULES);
+  EXPECT_EQ(errors.ko_error_count, KO_ERROR_MAX_MODULES);
 }
 
 TEST(ErrorRegistry, ReportsShowOnlyUnderASwitchAndEmptyTheDetail) {
@@ -65,9 +65,9 @@ TEST(ErrorRegistry, ReportsShowOnlyUnderASwitchAndEmptyTheDetail) {
   EXPECT_EQ(boxes()[0].flags, 0x30u);
   ko_error_fail(id, 0, 1);
   EXPECT_EQ(boxes()[1].text, "In module Mine \n\n first\n\n");
-  ko_error_always_report = 1;
+  errors.ko_error_always_report = 1;
   ko_error_fail(id, 0, 0);
-  ko_error_always_report = 0;
+  errors.ko_error_always_report = 0;
   EXPECT_EQ(boxes().size(), 3u);
 }
 

@@ -40,8 +40,7 @@ class engine_test : public testing::Test {
  protected:
   void SetUp() override {
     ko_core_start(&core_setup_);
-    plat::headless::reset_boxes();
-    plat::headless::debug_lines().clear();
+    plat::headless::reset();
     plat::headless::set_exit_hook(print_boxes_and_exit);
     engine_reset_state();
     install_engine_hook_recorder();

@@ -1,8 +1,9 @@
-// Starts the core modules the way the program does (error, list, memory,
-// string) with every report switch off, and shuts them down afterwards. The
-// message-box log of the headless backend is emptied at both ends.
+// Starts the core modules afresh the way the program does (error, list,
+// memory, string) with every report switch off, and shuts them down
+// afterwards. The message-box log of the headless backend is emptied first.
 #pragma once
 
+#include "core/core_state.h"
 #include "core/ko_core.h"
 #include "platform/headless/headless.h"
 
@@ -13,7 +14,7 @@ struct core_env {
 
   core_env() {
     plat::headless::reset_boxes();
-    ko_error_always_report = 0;
+    core_reset_state();
     ko_core_start(&setup);
   }
   ~core_env() { shutdown(); }

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "tests/support/core_env.h"
 #include "ui/internal/ko_input_state.h"
 #include "ui/ko_player.h"
+#include "ui/ui_state.h"
 
 namespace {
 
 struct player_env : core_env {
   KO_PLAYER_SETUP setup{0};
   player_env() {
-    std::memset(ko_input_key_state, 0, sizeof ko_input_key_state);
-    std::memset(ko_input_mouse_state, 0, sizeof ko_input_mouse_state);
-    std::memset(ko_input_joystick_state, 0, sizeof ko_input_joystick_state);
+    ui_reset_state();
     ko_player_init(&setup);
   }
   ~player_env() { ko_player_shutdown(); }
@@ -26,12 +23,12 @@ TEST(Player, CodeRanges) {
     ko_control_kind kind;
     uint8_t* byte;
   } cases[] = {
-      {0, KO_CONTROL_KEYBOARD, &ko_input_key_state[0]},
-      {255, KO_CONTROL_KEYBOARD, &ko_input_key_state[255]},
-      {400, KO_CONTROL_MOUSE, &ko_input_mouse_state[0]},
-      {437, KO_CONTROL_MOUSE, &ko_input_mouse_state[37]},
-      {500, KO_CONTROL_JOYSTICK, &ko_input_joystick_state[0]},
-      {537, KO_CONTROL_JOYSTICK, &ko_input_joystick_state[37]},
+      {0, KO_CONTROL_KEYBOARD, &input.ko_input_key_state[0]},
+      {255, KO_CONTROL_KEYBOARD, &input.ko_input_key_state[255]},
+      {400, KO_CONTROL_MOUSE, &input.ko_input_mouse_state[0]},
+      {437, KO_CONTROL_MOUSE, &input.ko_input_mouse_state[37]},
+      {500, KO_CONTROL_JOYSTICK, &input.ko_input_joystick_state[0]},
+      {537, KO_CONTROL_JOYSTICK, &input.ko_input_joystick_state[37]},
       {256, KO_CONTROL_INVALID, nullptr},
       {438, KO_CONTROL_INVALID, nullptr},
       {538, KO_CONTROL_INVALID, nullptr},
@@ -53,16 +50,16 @@ TEST(Player, DefaultsMergeTheThreeDevices) {
   player_env env;
   KO_PLAYER p{};
   ASSERT_EQ(ko_player_register(&p), 1);
-  ko_input_key_state[57] = 0x80;     // space
-  ko_input_mouse_state[6] = 0x80;    // button 0
-  ko_input_joystick_state[2] = 40;   // stick left
-  ko_input_key_state[203] = 0x80;    // left arrow
+  input.ko_input_key_state[57] = 0x80;     // space
+  input.ko_input_mouse_state[6] = 0x80;    // button 0
+  input.ko_input_joystick_state[2] = 40;   // stick left
+  input.ko_input_key_state[203] = 0x80;    // left arrow
   ko_player_update_controls();
   EXPECT_EQ(p.control[6], 0x80);
   EXPECT_EQ(p.control[2], 0xA8);
   EXPECT_EQ(p.control[0], 0);
-  ko_input_key_state[57] = 0;
-  ko_input_mouse_state[6] = 0;
+  input.ko_input_key_state[57] = 0;
+  input.ko_input_mouse_state[6] = 0;
   ko_player_update_controls();
   EXPECT_EQ(p.control[6], 0);
 }
@@ -75,10 +72,10 @@ TEST(Player, AssignmentTouchesOnlyThePointerOfEachCodesDevice) {
   ASSERT_EQ(ko_player_assign_controls(&p, 400, 401, 402, 403, 23, 24, 406, 407), 1);
   ASSERT_EQ(ko_player_assign_controls(&p, 200, 23, 406, 999, 256, 5, 5, 5), 1);
   EXPECT_EQ(ko_error_code, 2);  // the invalid codes left their slots alone
-  ko_input_key_state[200] = 0x80;
-  ko_input_key_state[23] = 0x80;
-  ko_input_mouse_state[1] = 50;  // slot 1 keeps its mouse binding
-  ko_input_mouse_state[4] = 9;   // slot 4's mouse byte (never set by the device) stays bound
+  input.ko_input_key_state[200] = 0x80;
+  input.ko_input_key_state[23] = 0x80;
+  input.ko_input_mouse_state[1] = 50;  // slot 1 keeps its mouse binding
+  input.ko_input_mouse_state[4] = 9;   // slot 4's mouse byte (never set by the device) stays bound
   ko_player_update_controls();
   EXPECT_EQ(p.control[0], 0x80);
   EXPECT_EQ(p.control[1], 0x80 | 50);
@@ -91,7 +88,7 @@ TEST(Player, LaterPlayersStartUnboundAndUnknownPlayersAreRefused) {
   KO_PLAYER first{}, second{}, stranger{};
   ko_player_register(&first);
   ko_player_register(&second);
-  ko_input_key_state[200] = 0x80;
+  input.ko_input_key_state[200] = 0x80;
   ko_player_update_controls();
   EXPECT_EQ(first.control[0], 0x80);
   EXPECT_EQ(second.control[0], 0);
@@ -107,6 +104,25 @@ TEST(Player, LaterPlayersStartUnboundAndUnknownPlayersAreRefused) {
   EXPECT_EQ(second.control[0], 0x80);
   EXPECT_EQ(ko_player_unregister(&second), 1);
   EXPECT_EQ(ko_player_unregister(&second), 0);
+}
+
+// After a shutdown the tables keep what the devices wrote and the module its
+// error id; the reset empties the tables in place and forgets the module.
+TEST(Player, ResetEmptiesTheTablesInPlaceAndForgetsTheModule) {
+  uint8_t* space = nullptr;
+  {
+    player_env env;
+    space = ko_player_code_to_state(57);
+    input.ko_input_key_state[57] = 0x80;
+    input.ko_input_joystick_state[3] = 9;
+    ko_player_code_kind(999);
+    ASSERT_GE(ko_error_module, 0);
+  }
+  ui_reset_state();
+  EXPECT_EQ(*space, 0);
+  EXPECT_EQ(input.ko_input_joystick_state[3], 0);
+  ko_player_code_kind(999);
+  EXPECT_EQ(ko_error_module, -1);
 }
 
 }  // namespace

@@ -45,17 +45,16 @@ void run(const uint8_t* data, size_t size, const char* file_name, F fn) {
   } catch (const process_ended&) {
   }
   ko_core_stop([] {
-    while (void* block = ko_list_pop_last(ko_mem_blocks)) {
+    while (void* block = ko_list_pop_last(mem.ko_mem_blocks)) {
       auto* record = static_cast<KO_MEM_ELE*>(block);
-      ko_list_append(ko_mem_blocks, record);
+      ko_list_append(mem.ko_mem_blocks, record);
       ko_mem_free(record->ptr);
     }
   });
   // The engine forgets what was just freed: the next input starts from the
   // program's start state.
   engine_reset_state();
-  plat::headless::reset_boxes();
-  plat::headless::debug_lines().clear();
+  plat::headless::reset();
 }
 
 }  // namespace engine_fuzz
