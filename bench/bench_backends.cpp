@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "display/display_state.h"
 #include "display/internal/backends.h"
 
 namespace {
@@ -42,8 +43,9 @@ struct frame {
     for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 7);
     desc = {surface.data(), w * (bpp / 8), w, h};
     image = {screen.data(), 0, 0, w, h};
+    display_reset_state();
     ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F);
-    ko_dsp_backend.set_palette(palette.data());
+    backend.ko_dsp_backend.set_palette(palette.data());
   }
 };
 
@@ -91,7 +93,7 @@ void BM_Backend(benchmark::State& state) {
   std::vector<double> ours, copy, theirs;
   for (auto _ : state) {
     auto start = clock_type::now();
-    ko_dsp_backend.blit_image(&f.desc, &f.image);
+    backend.ko_dsp_backend.blit_image(&f.desc, &f.image);
     benchmark::DoNotOptimize(f.surface.data());
     benchmark::ClobberMemory();
     const double t = seconds_since(start);

@@ -37,13 +37,20 @@ struct KO_DSP_BACKEND {
   void (*set_entry)(int32_t index, uint8_t r, uint8_t g, uint8_t b);
 };
 
-extern KO_DSP_BACKEND ko_dsp_backend;
-
-// Lookup tables from colour index to surface pixel. The top byte of every
-// rgb24 entry is 0 (the copy packs the pixels' three low bytes together).
-extern uint32_t rgb32[256];
-extern uint32_t rgb24[256];
-extern uint16_t rgb16[256];
+// The back end filled at every display creation: the operation set, the
+// lookup tables from colour index to surface pixel and the 16-bit channel
+// parameters (red, green, blue: kept bits and shift, negative to the
+// right). The top byte of every rgb24 entry is 0 (the copy packs the
+// pixels' three low bytes together).
+struct backend_state {
+  KO_DSP_BACKEND ko_dsp_backend = {};
+  uint32_t rgb32[256] = {};
+  uint32_t rgb24[256] = {};
+  uint16_t rgb16[256] = {};
+  uint8_t ko_dsp_channel_bits[3] = {};
+  int16_t ko_dsp_channel_shift[3] = {};
+};
+extern backend_state backend;
 
 // One row of n indices into pixels of 4, 3, 2 or 1 bytes at dst, through
 // the tables; nothing past the n-th pixel is written.
@@ -51,11 +58,6 @@ void ko_dsp_row32(uint8_t* dst, const uint8_t* src, int32_t n);
 void ko_dsp_row24(uint8_t* dst, const uint8_t* src, int32_t n);
 void ko_dsp_row16(uint8_t* dst, const uint8_t* src, int32_t n);
 void ko_dsp_row8(uint8_t* dst, const uint8_t* src, int32_t n);
-
-// 16-bit channel parameters (red, green, blue): kept bits and shift
-// (negative: to the right).
-extern uint8_t ko_dsp_channel_bits[3];
-extern int16_t ko_dsp_channel_shift[3];
 
 // Measures one 16-bit channel mask. A mask of 0 gives 0 bits and shift -8.
 void ko_dsp_mask_shift(uint16_t mask, int16_t* shift, uint8_t* bits);
