@@ -214,6 +214,52 @@ TEST(Backend, WideCopiesMatchThePerPixelConversion) {
   }
 }
 
+// The copies take pixels two at a time from a table built from the 256
+// entries, so it must follow every change of them. The image holds every
+// ordered pair of indices where the copy reads pairs: row b, columns 2a and
+// 2a + 1 hold a and b.
+TEST(Backend, PairedCopiesFollowEntriesAndInstallations) {
+  std::vector<uint8_t> image(512 * 256);
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      image[static_cast<size_t>(512 * b + 2 * a)] = static_cast<uint8_t>(a);
+      image[static_cast<size_t>(512 * b + 2 * a + 1)] = static_cast<uint8_t>(b);
+    }
+  enum step { INSTALL, INSTALL_8, PALETTE, ENTRIES };
+  const struct {
+    const char* what;
+    std::vector<step> steps;
+  } cases[] = {
+      {"entries changed after the palette", {INSTALL, PALETTE, ENTRIES}},
+      {"installed again without a palette", {INSTALL, PALETTE, INSTALL}},
+      {"back from 8 bits", {INSTALL, PALETTE, INSTALL_8, INSTALL}},
+  };
+  for (int32_t depth : {16, 24, 32}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << depth << " bpp, " << c.what);
+      display_reset_state();
+      for (step st : c.steps) {
+        if (st == INSTALL || st == INSTALL_8)
+          ASSERT_EQ(ko_dsp_backend_install(st == INSTALL ? depth : 8, 0xF800, 0x07E0, 0x001F), 1);
+        else if (st == PALETTE)
+          backend.ko_dsp_backend.set_palette(test_palette().data());
+        else
+          for (int32_t i : {0, 77, 255}) backend.ko_dsp_backend.set_entry(i, 250, static_cast<uint8_t>(i), 9);
+      }
+      const int bpx = depth / 8;
+      test_surface got(512, 256, bpx), want(512, 256, bpx);
+      for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+          reference_pixel(depth, image[static_cast<size_t>(512 * y + x)],
+                          want.bytes.data() + y * want.desc.pitch + x * bpx);
+      KO_DSP_IMAGE img = {image.data(), 0, 0, 512, 256};
+      backend.ko_dsp_backend.blit_image(&got.desc, &img);
+      EXPECT_EQ(got.bytes, want.bytes);
+    }
+  }
+  display_reset_state();
+}
+
 // Through put_pixel: index 0 leaves the surface alone, the rest is drawn,
 // and what lies outside the surface is dropped.
 TEST(Backend, TransparentDrawSkipsIndexZero) {
