@@ -1,10 +1,13 @@
-// One row of 8-bit indices converted into surface pixels through the lookup
-// tables. The looked-up pixels are packed, lowest first, into 64-bit words of
-// two (24 and 32 bits) or four (16 bits) pixels, each stored with one 8-byte
-// write instead of one small write per pixel. Indices are read one byte at a
-// time: on the processors we measured, taking them out of one wide load costs
-// more than it saves. The tail of a row goes pixel by pixel, and nothing past
-// the row's last pixel is written. This file is compiled with its loops
+// One row of 8-bit indices converted into surface pixels. Pixels are looked
+// up two at a time in the pair table: the two indices read as one 16-bit
+// value give both pixels, stored with one write (8 bytes for 24 and 32 bits,
+// 4 for 16). Eight indices are read with one load and split into their four
+// pairs, and the four lookups are all made before the stores, which the
+// compiler may not move them past. With 3-byte pixels every 8-byte write
+// spills two bytes into the next pair's place, which that pair writes again,
+// so a write is made only while its bytes still lie inside the row; the rest
+// of the row goes pixel by pixel through the 256-entry table, and nothing
+// past the row's last pixel is written. This file is compiled with its loops
 // aligned to cache lines, so their speed does not depend on where the linker
 // happens to place them.
 #include <bit>
@@ -12,32 +15,36 @@
 
 #include "display/internal/backends.h"
 
-static_assert(std::endian::native == std::endian::little, "pixels are stored lowest byte first");
+static_assert(std::endian::native == std::endian::little, "pixels and index pairs are read lowest byte first");
 
 namespace {
 
-constexpr int32_t WORD = 8;
+constexpr int32_t GROUP = 8;  // indices read at once
 
-// Pixels of Bytes bytes from Table, Group of them to a word. Every word is
-// stored whole: with 3-byte pixels that is two bytes more than its group,
-// which the next group or the tail writes again, so a group is taken only
-// while those bytes still lie inside the row.
-template <typename Entry, const Entry* Table, int32_t Bytes, int32_t Group>
-void convert_row(uint8_t* dst, const uint8_t* src, int32_t n) {
-  static_assert(Bytes * Group <= WORD);
+template <typename Entry, int32_t Bytes>
+void convert_row(const Entry* table, uint8_t* dst, const uint8_t* src, int32_t n) {
+  constexpr int32_t STORE = Bytes == 2 ? 4 : 8;  // bytes written per pair
+  const uint64_t* pairs = backend.rgb_pairs.get();
+  const int32_t end = n * Bytes;
   int32_t i = 0;
-#pragma GCC unroll 4
-  for (; i * Bytes + WORD <= n * Bytes; i += Group) {
-    uint64_t word = 0;
-    for (int32_t k = 0; k < Group; ++k) word |= uint64_t{Table[src[i + k]]} << (8 * Bytes * k);
-    std::memcpy(dst + Bytes * i, &word, WORD);
+  for (; (i + GROUP - 2) * Bytes + STORE <= end; i += GROUP) {
+    uint64_t indices;
+    std::memcpy(&indices, src + i, GROUP);
+    uint64_t got[GROUP / 2];
+    for (int32_t k = 0; k < GROUP / 2; ++k) got[k] = pairs[(indices >> (16 * k)) & 0xFFFF];
+    for (int32_t k = 0; k < GROUP / 2; ++k) std::memcpy(dst + Bytes * (i + 2 * k), &got[k], STORE);
   }
-  for (; i < n; ++i) std::memcpy(dst + Bytes * i, &Table[src[i]], Bytes);
+  for (; i * Bytes + STORE <= end; i += 2) {
+    uint16_t two;
+    std::memcpy(&two, src + i, 2);
+    std::memcpy(dst + Bytes * i, &pairs[two], STORE);
+  }
+  for (; i < n; ++i) std::memcpy(dst + Bytes * i, &table[src[i]], Bytes);
 }
 
 }  // namespace
 
-void ko_dsp_row32(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint32_t, rgb32, 4, 2>(dst, src, n); }
-void ko_dsp_row24(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint32_t, rgb24, 3, 2>(dst, src, n); }
-void ko_dsp_row16(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint16_t, rgb16, 2, 4>(dst, src, n); }
+void ko_dsp_row32(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint32_t, 4>(backend.rgb32, dst, src, n); }
+void ko_dsp_row24(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint32_t, 3>(backend.rgb24, dst, src, n); }
+void ko_dsp_row16(uint8_t* dst, const uint8_t* src, int32_t n) { convert_row<uint16_t, 2>(backend.rgb16, dst, src, n); }
 void ko_dsp_row8(uint8_t* dst, const uint8_t* src, int32_t n) { std::memcpy(dst, src, static_cast<size_t>(n)); }

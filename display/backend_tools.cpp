@@ -22,11 +22,11 @@ void bounce_axis(int32_t* position, int32_t* direction, int32_t low, int32_t hig
 }  // namespace
 
 void ko_dsp_draw_transparent(const KO_SURFACE_DESC* surface, const KO_DSP_IMAGE* image) {
-  if (!surface || !image || !image->pixels || !ko_dsp_backend.put_pixel) return;
+  if (!surface || !image || !image->pixels || !backend.ko_dsp_backend.put_pixel) return;
   for (int32_t y = 0; y < image->height; ++y) {
     const uint8_t* row = image->pixels + static_cast<int64_t>(y) * image->width;
     for (int32_t x = 0; x < image->width; ++x)
-      if (row[x]) ko_dsp_backend.put_pixel(surface, image->x + x, image->y + y, row[x]);
+      if (row[x]) backend.ko_dsp_backend.put_pixel(surface, image->x + x, image->y + y, row[x]);
   }
 }
 

@@ -1,13 +1,11 @@
 #include "display/internal/backends.h"
 
 #include <cstring>
+#include <new>
 
-KO_DSP_BACKEND ko_dsp_backend = {};
-uint32_t rgb32[256];
-uint32_t rgb24[256];
-uint16_t rgb16[256];
-uint8_t ko_dsp_channel_bits[3];
-int16_t ko_dsp_channel_shift[3];
+#include "display/internal/file_state.h"
+
+backend_state backend;
 
 namespace {
 
@@ -67,31 +65,72 @@ void clear_all(const KO_SURFACE_DESC* s, uint8_t value) {
     std::memset(s->bits, value, static_cast<size_t>(s->pitch) * s->height);
 }
 
-uint32_t rgb_of(const uint8_t* p) { return p[0] * 65536u + p[1] * 256u + p[2]; }
+// ---------------------------------------------------------------- palettes of 16, 24 and 32 bits
 
-void set_palette32(const uint8_t* rgb) {
-  for (int i = 0; i < 256; ++i) rgb32[i] = rgb_of(rgb + 3 * i);
+uint32_t rgb_of(uint8_t r, uint8_t g, uint8_t b) { return r * 65536u + g * 256u + b; }
+
+uint32_t* table32() { return backend.rgb32; }
+uint32_t* table24() { return backend.rgb24; }
+uint16_t* table16() { return backend.rgb16; }
+
+// The pair of indices a, b: a's pixel, then b's.
+template <int32_t Bytes, typename Entry>
+uint64_t pair_of(const Entry* table, int32_t a, int32_t b) {
+  return uint64_t{table[a]} | uint64_t{table[b]} << (8 * Bytes);
 }
-void set_entry32(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
-  if (i >= 0 && i < 256) rgb32[i] = r * 65536u + g * 256u + b;
+
+template <int32_t Bytes, typename Entry>
+void fill_pairs(const Entry* table) {
+  for (int32_t b = 0; b < 256; ++b)
+    for (int32_t a = 0; a < 256; ++a) backend.rgb_pairs[a + 256 * b] = pair_of<Bytes>(table, a, b);
 }
-void set_palette24(const uint8_t* rgb) {
-  for (int i = 0; i < 256; ++i) rgb24[i] = rgb_of(rgb + 3 * i);
+
+// The 512 pairs that hold one index.
+template <int32_t Bytes, typename Entry>
+void update_pairs(const Entry* table, int32_t index) {
+  for (int32_t k = 0; k < 256; ++k) {
+    backend.rgb_pairs[index + 256 * k] = pair_of<Bytes>(table, index, k);
+    backend.rgb_pairs[k + 256 * index] = pair_of<Bytes>(table, k, index);
+  }
 }
-void set_entry24(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
-  if (i >= 0 && i < 256) rgb24[i] = r * 65536u + g * 256u + b;
-}
-void set_palette16(const uint8_t* rgb) {
-  for (int i = 0; i < 256; ++i) rgb16[i] = ko_dsp_rgb16_of(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-}
-void set_entry16(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
-  if (i >= 0 && i < 256) rgb16[i] = ko_dsp_rgb16_of(r, g, b);
-}
+
+// One depth's palette operations: the 256-entry table from the palette's
+// colours through Convert, and the pair table after it.
+template <typename Entry, Entry* (*Table)(), int32_t Bytes, Entry (*Convert)(uint8_t, uint8_t, uint8_t)>
+struct rgb_depth {
+  static void set_palette(const uint8_t* rgb) {
+    Entry* table = Table();
+    for (int i = 0; i < 256; ++i) table[i] = Convert(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    fill_pairs<Bytes>(table);
+  }
+  static void set_entry(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
+    if (i < 0 || i > 255) return;
+    Table()[i] = Convert(r, g, b);
+    update_pairs<Bytes>(Table(), i);
+  }
+  // The pair table of this depth, from the table as it stands: a creation
+  // keeps the 256 entries it finds.
+  static bool make_pairs() {
+    if (!backend.rgb_pairs) backend.rgb_pairs.reset(new (std::nothrow) uint64_t[KO_DSP_PAIRS]);
+    if (!backend.rgb_pairs) return false;
+    fill_pairs<Bytes>(Table());
+    return true;
+  }
+};
+
+using depth32 = rgb_depth<uint32_t, table32, 4, rgb_of>;
+using depth24 = rgb_depth<uint32_t, table24, 3, rgb_of>;
+using depth16 = rgb_depth<uint16_t, table16, 2, ko_dsp_rgb16_of>;
 
 // ---------------------------------------------------------------- 8-bit palette
 
-KO_DSP_PALETTE8 palette8_calls = {};
-bool palette8_created = false;
+// The calls the display binds at its init, and whether the device palette
+// exists since the last creation.
+struct palette8_state {
+  KO_DSP_PALETTE8 palette8_calls = {};
+  bool palette8_created = false;
+};
+palette8_state palette8;
 
 void fill_entry(uint8_t* e, uint8_t r, uint8_t g, uint8_t b, uint8_t flags = plat::PC_NOCOLLAPSE) {
   e[0] = r;
@@ -103,10 +142,10 @@ void fill_entry(uint8_t* e, uint8_t r, uint8_t g, uint8_t b, uint8_t flags = pla
 // The device palette is created by the first palette after a display
 // creation and updated whole after that.
 void apply_palette8(const uint8_t* entries) {
-  if (!palette8_created) {
-    if (palette8_calls.create && palette8_calls.create(entries)) palette8_created = true;
-  } else if (palette8_calls.set_entries) {
-    palette8_calls.set_entries(0, 256, entries);
+  if (!palette8.palette8_created) {
+    if (palette8.palette8_calls.create && palette8.palette8_calls.create(entries)) palette8.palette8_created = true;
+  } else if (palette8.palette8_calls.set_entries) {
+    palette8.palette8_calls.set_entries(0, 256, entries);
   }
 }
 
@@ -117,10 +156,19 @@ void set_palette8(const uint8_t* rgb) {
 }
 
 void set_entry8(int32_t i, uint8_t r, uint8_t g, uint8_t b) {
-  if (!palette8_created || i < 0 || i > 255 || !palette8_calls.set_entries) return;
+  if (!palette8.palette8_created || i < 0 || i > 255 || !palette8.palette8_calls.set_entries) return;
   uint8_t e[4];
   fill_entry(e, r, g, b);
-  palette8_calls.set_entries(i, 1, e);
+  palette8.palette8_calls.set_entries(i, 1, e);
+}
+
+// Installs one of the depths with a table; without a pair table nothing is
+// installed.
+template <typename Depth, void (*Row)(uint8_t*, const uint8_t*, int32_t), int32_t Bytes>
+int install_rgb() {
+  if (!Depth::make_pairs()) return 0;
+  backend.ko_dsp_backend = {put<Row, Bytes>, clear_all, blit<Row, Bytes>, Depth::set_palette, Depth::set_entry};
+  return 1;
 }
 
 }  // namespace
@@ -139,9 +187,9 @@ uint16_t ko_dsp_rgb16_of(uint8_t r, uint8_t g, uint8_t b) {
   const uint8_t c[3] = {r, g, b};
   uint32_t pixel = 0;
   for (int k = 0; k < 3; ++k) {
-    uint8_t n = ko_dsp_channel_bits[k];
+    uint8_t n = backend.ko_dsp_channel_bits[k];
     uint32_t kept = n >= 8 ? c[k] : (c[k] & ((0xFFu << (8 - n)) & 0xFFu));
-    int16_t sh = ko_dsp_channel_shift[k];
+    int16_t sh = backend.ko_dsp_channel_shift[k];
     pixel += sh >= 0 ? (kept << sh) : (kept >> -sh);
   }
   return static_cast<uint16_t>(pixel);
@@ -150,21 +198,20 @@ uint16_t ko_dsp_rgb16_of(uint8_t r, uint8_t g, uint8_t b) {
 int ko_dsp_backend_install(int32_t bpp, uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask) {
   switch (bpp) {
     case 8:
-      ko_dsp_backend = {put<ko_dsp_row8, 1>, clear_all, blit<ko_dsp_row8, 1>, set_palette8, set_entry8};
+      backend.rgb_pairs.reset();
+      backend.ko_dsp_backend = {put<ko_dsp_row8, 1>, clear_all, blit<ko_dsp_row8, 1>, set_palette8, set_entry8};
       return 1;
     case 16: {
       const uint32_t masks[3] = {red_mask, green_mask, blue_mask};
       for (int k = 0; k < 3; ++k)
-        ko_dsp_mask_shift(static_cast<uint16_t>(masks[k]), &ko_dsp_channel_shift[k], &ko_dsp_channel_bits[k]);
-      ko_dsp_backend = {put<ko_dsp_row16, 2>, clear_all, blit<ko_dsp_row16, 2>, set_palette16, set_entry16};
-      return 1;
+        ko_dsp_mask_shift(static_cast<uint16_t>(masks[k]), &backend.ko_dsp_channel_shift[k],
+                          &backend.ko_dsp_channel_bits[k]);
+      return install_rgb<depth16, ko_dsp_row16, 2>();
     }
     case 24:
-      ko_dsp_backend = {put<ko_dsp_row24, 3>, clear_all, blit<ko_dsp_row24, 3>, set_palette24, set_entry24};
-      return 1;
+      return install_rgb<depth24, ko_dsp_row24, 3>();
     case 32:
-      ko_dsp_backend = {put<ko_dsp_row32, 4>, clear_all, blit<ko_dsp_row32, 4>, set_palette32, set_entry32};
-      return 1;
+      return install_rgb<depth32, ko_dsp_row32, 4>();
     default:
       return 0;
   }
@@ -180,6 +227,9 @@ void ko_dsp_set_palette8_static(const uint8_t* rgb) {
   apply_palette8(entries);
 }
 
-void ko_dsp_palette8_bind(const KO_DSP_PALETTE8* calls) { palette8_calls = calls ? *calls : KO_DSP_PALETTE8{}; }
-void ko_dsp_palette8_reset() { palette8_created = false; }
-int ko_dsp_palette8_exists() { return palette8_created ? 1 : 0; }
+void ko_dsp_palette8_bind(const KO_DSP_PALETTE8* calls) {
+  palette8.palette8_calls = calls ? *calls : KO_DSP_PALETTE8{};
+}
+void ko_dsp_palette8_reset() { palette8.palette8_created = false; }
+int ko_dsp_palette8_exists() { return palette8.palette8_created ? 1 : 0; }
+void palette8_reset_state() { palette8 = {}; }

@@ -1,6 +1,7 @@
 #include "display/display_hooks.h"
 
 #include "core/hook_fill.h"
+#include "display/internal/file_state.h"
 
 namespace {
 
@@ -11,12 +12,14 @@ constexpr display_hooks defaults = {no_input_activate};
 struct hook_state {
   display_hooks installed = defaults;
 };
-hook_state state;
+hook_state hook;
 
 }  // namespace
 
+void display_hooks_reset_state() { hook = {}; }
+
 void display_set_hooks(const display_hooks& hooks) {
-  hook_fill(state.installed, hooks, defaults, &display_hooks::input_activate);
+  hook_fill(hook.installed, hooks, defaults, &display_hooks::input_activate);
 }
 
-const display_hooks& display_hook() { return state.installed; }
+const display_hooks& display_hook() { return hook.installed; }

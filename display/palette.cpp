@@ -59,18 +59,18 @@ void ko_pal_free(KO_PALETTE* palette) {
 
 void ko_pal_set(const KO_PALETTE* palette) {
   if (!palette) return;
-  std::memcpy(display_palette, palette->rgb, sizeof display_palette);
-  if (ko_dsp_backend.set_palette) ko_dsp_backend.set_palette(display_palette);
-  palette_set = 1;
+  std::memcpy(dsp_screen.display_palette, palette->rgb, sizeof dsp_screen.display_palette);
+  if (backend.ko_dsp_backend.set_palette) backend.ko_dsp_backend.set_palette(dsp_screen.display_palette);
+  dsp.palette_set = 1;
 }
 
 void ko_pal_set_entry(int32_t index, uint8_t r, uint8_t g, uint8_t b) {
   if (index < 0 || index > 255) return;
-  uint8_t* e = display_palette + 3 * index;
+  uint8_t* e = dsp_screen.display_palette + 3 * index;
   e[0] = r;
   e[1] = g;
   e[2] = b;
-  if (ko_dsp_backend.set_entry) ko_dsp_backend.set_entry(index, r, g, b);
+  if (backend.ko_dsp_backend.set_entry) backend.ko_dsp_backend.set_entry(index, r, g, b);
 }
 
 int32_t ko_pal_fade_step(KO_PALETTE* palette, uint8_t first, uint8_t count, const uint8_t* colour, uint8_t step) {

@@ -38,8 +38,8 @@ bool target_alive(const rect_entry* entry) {
 
 void rescale(rect_entry* entry) {
   if (!target_alive(entry)) return;
-  double sx = static_cast<double>(screen_buffer.width) / dsp_app->base_width;
-  double sy = static_cast<double>(screen_buffer.height) / dsp_app->base_height;
+  double sx = static_cast<double>(dsp_screen.screen_buffer.width) / dsp.dsp_app->base_width;
+  double sy = static_cast<double>(dsp_screen.screen_buffer.height) / dsp.dsp_app->base_height;
   entry->target->x = static_cast<int16_t>(entry->design.x * sx);
   entry->target->w = static_cast<int16_t>(entry->design.w * sx);
   entry->target->y = static_cast<int16_t>(entry->design.y * sy);
@@ -47,30 +47,30 @@ void rescale(rect_entry* entry) {
 }
 
 bool can_rescale() {
-  return dsp_app && dsp_app->base_width > 0 && dsp_app->base_height > 0 && screen_buffer.width != 0 &&
-         screen_buffer.height != 0;
+  return dsp.dsp_app && dsp.dsp_app->base_width > 0 && dsp.dsp_app->base_height > 0 &&
+         dsp_screen.screen_buffer.width != 0 && dsp_screen.screen_buffer.height != 0;
 }
 
 }  // namespace
 
 int32_t ko_rect_register(KO_RECT* rect) {
-  if (!rect || !rect_registry) return 0;
+  if (!rect || !dsp.rect_registry) return 0;
   auto* entry = static_cast<rect_entry*>(ko_mem_malloc(sizeof(rect_entry)));
   if (!entry) return 0;
   entry->target = rect;
   entry->design = *rect;
   entry->block = block_holding(rect);
   if (can_rescale()) rescale(entry);
-  ko_list_append(rect_registry, entry);
+  ko_list_append(dsp.rect_registry, entry);
   return 1;
 }
 
 int32_t ko_rect_unregister(KO_RECT* rect) {
-  if (!rect_registry) return 0;
-  for (KO_LIST_ELE* e = rect_registry->head; e; e = e->next) {
+  if (!dsp.rect_registry) return 0;
+  for (KO_LIST_ELE* e = dsp.rect_registry->head; e; e = e->next) {
     auto* entry = static_cast<rect_entry*>(e->data);
     if (entry->target != rect) continue;
-    ko_list_remove(rect_registry, entry);
+    ko_list_remove(dsp.rect_registry, entry);
     ko_mem_free(entry);
     return 1;
   }
@@ -78,11 +78,11 @@ int32_t ko_rect_unregister(KO_RECT* rect) {
 }
 
 void ko_rect_rescale_all() {
-  if (!rect_registry || !can_rescale()) return;
-  for (KO_LIST_ELE* e = rect_registry->head; e; e = e->next) rescale(static_cast<rect_entry*>(e->data));
+  if (!dsp.rect_registry || !can_rescale()) return;
+  for (KO_LIST_ELE* e = dsp.rect_registry->head; e; e = e->next) rescale(static_cast<rect_entry*>(e->data));
 }
 
 void ko_rect_free_all() {
-  if (!rect_registry) return;
-  while (void* entry = ko_list_pop_first(rect_registry)) ko_mem_free(entry);
+  if (!dsp.rect_registry) return;
+  while (void* entry = ko_list_pop_first(dsp.rect_registry)) ko_mem_free(entry);
 }

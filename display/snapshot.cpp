@@ -27,7 +27,7 @@ outcome write_as(const std::string& path, int n) {
   std::string part_path;
   if (!plat::resolve_path(part_name, part_path)) return outcome::failed;
   plat::remove_path(part_path);
-  if (!ko_img_save_pcx(&screen_buffer, part_name, nullptr)) {
+  if (!ko_img_save_pcx(&dsp_screen.screen_buffer, part_name, nullptr)) {
     plat::remove_path(part_path);
     return outcome::failed;
   }

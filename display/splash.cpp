@@ -11,40 +11,33 @@
 
 using namespace plat;
 
-plat::window_handle splash_window = nullptr;
-PCX_BITMAP splash_picture = {};
+splash_state splash;
 
 namespace {
 
 const char* const SPLASH_CLASS = "Splash Screen";
-dd_device splash_device = nullptr;
-dd_surface splash_primary = nullptr;
-bool bitmap_present = false;
-char* splash_text = nullptr;
-int32_t text_x = 0, text_y = 0;
-uint32_t text_colour = 0;
 
 void release_device() {
-  if (splash_primary) dd_surface_release(splash_primary);
-  if (splash_device) dd_release(splash_device);
-  splash_primary = nullptr;
-  splash_device = nullptr;
-  bitmap_present = false;
+  if (splash.splash_primary) dd_surface_release(splash.splash_primary);
+  if (splash.splash_device) dd_release(splash.splash_device);
+  splash.splash_primary = nullptr;
+  splash.splash_device = nullptr;
+  splash.bitmap_present = false;
 }
 
 // The picture's device: the desktop's primary surface clipped to the splash
 // window's client area.
 bool make_bitmap() {
-  if (dd_create(splash_device) != DD_OK) return false;
-  if (dd_set_cooperative_level(splash_device, splash_window, DDSCL_NORMAL) != DD_OK) return false;
+  if (dd_create(splash.splash_device) != DD_OK) return false;
+  if (dd_set_cooperative_level(splash.splash_device, splash.splash_window, DDSCL_NORMAL) != DD_OK) return false;
   dd_surface_desc d = {};
   d.flags = DDSD_CAPS;
   d.caps = DDSCAPS_PRIMARYSURFACE;
-  if (dd_create_surface(splash_device, d, splash_primary) != DD_OK) return false;
+  if (dd_create_surface(splash.splash_device, d, splash.splash_primary) != DD_OK) return false;
   dd_clipper clipper = nullptr;
   if (dd_create_clipper(clipper) != DD_OK) return false;
-  bool attached = dd_clipper_set_window(clipper, splash_window) == DD_OK &&
-                  dd_surface_set_clipper(splash_primary, clipper) == DD_OK;
+  bool attached = dd_clipper_set_window(clipper, splash.splash_window) == DD_OK &&
+                  dd_surface_set_clipper(splash.splash_primary, clipper) == DD_OK;
   dd_clipper_release(clipper);
   return attached;
 }
@@ -59,107 +52,106 @@ uint32_t place(uint8_t value, uint32_t mask) {
 
 void draw_picture() {
   dd_surface_desc d = {};
-  if (dd_lock(splash_primary, nullptr, d, DDLOCK_WAIT) != DD_OK) return;
+  if (dd_lock(splash.splash_primary, nullptr, d, DDLOCK_WAIT) != DD_OK) return;
   const dd_pixel_format& pf = d.pixel_format;
   uint32_t bytes_pp = pf.bits_per_pixel / 8;
   uint32_t lookup[256];
   for (int i = 0; i < 256; ++i) {
-    const uint8_t* c = splash_picture.palette ? splash_picture.palette->rgb[i] : nullptr;
+    const uint8_t* c = splash.splash_picture.palette ? splash.splash_picture.palette->rgb[i] : nullptr;
     lookup[i] = bytes_pp == 1 || !c ? static_cast<uint32_t>(i)
                                     : place(c[0], pf.red_mask) | place(c[1], pf.green_mask) | place(c[2], pf.blue_mask);
   }
   int32_t ox = 0, oy = 0;
-  client_to_screen(splash_window, ox, oy);
-  for (int32_t y = 0; y < splash_picture.height; ++y) {
+  client_to_screen(splash.splash_window, ox, oy);
+  for (int32_t y = 0; y < splash.splash_picture.height; ++y) {
     int64_t sy = oy + y;
     if (sy < 0 || sy >= d.height) continue;
-    for (int32_t x = 0; x < splash_picture.width; ++x) {
+    for (int32_t x = 0; x < splash.splash_picture.width; ++x) {
       int64_t sx = ox + x;
       if (sx < 0 || sx >= d.width) continue;
-      uint32_t v = lookup[splash_picture.pixels[y * splash_picture.width + x]];
+      uint32_t v = lookup[splash.splash_picture.pixels[y * splash.splash_picture.width + x]];
       uint8_t* p = d.bits + sy * d.pitch + sx * bytes_pp;
       for (uint32_t b = 0; b < bytes_pp; ++b) p[b] = static_cast<uint8_t>(v >> (8 * b));
     }
   }
-  dd_unlock(splash_primary);
+  dd_unlock(splash.splash_primary);
 }
 
 void read_text(const char* key_file, const char* section) {
   char text[256];
   if (!ko_io_get_string(section, "Text", text, sizeof text, key_file)) return;
   size_t n = std::strlen(text) + 1;
-  splash_text = static_cast<char*>(ko_mem_malloc(static_cast<int32_t>(n)));
-  if (splash_text) std::memcpy(splash_text, text, n);
+  splash.splash_text = static_cast<char*>(ko_mem_malloc(static_cast<int32_t>(n)));
+  if (splash.splash_text) std::memcpy(splash.splash_text, text, n);
   int32_t r = 0, g = 0, b = 0;
-  text_x = text_y = 0;
-  ko_io_get_int(section, "PosX", &text_x, key_file);
-  ko_io_get_int(section, "PosY", &text_y, key_file);
+  splash.text_x = splash.text_y = 0;
+  ko_io_get_int(section, "PosX", &splash.text_x, key_file);
+  ko_io_get_int(section, "PosY", &splash.text_y, key_file);
   ko_io_get_int(section, "ColorR", &r, key_file);
   ko_io_get_int(section, "ColorG", &g, key_file);
   ko_io_get_int(section, "ColorB", &b, key_file);
-  text_colour = (r & 0xFF) + 256u * (g & 0xFF) + 65536u * (b & 0xFF);
+  splash.text_colour = (r & 0xFF) + 256u * (g & 0xFF) + 65536u * (b & 0xFF);
 }
 
 }  // namespace
 
 void ko_splash_paint(window_handle window) {
-  if (dsp_fullscreen) return;
+  if (dsp.dsp_fullscreen) return;
   begin_paint(window);
-  if (bitmap_present && splash_picture.pixels) draw_picture();
-  if (splash_text) paint_text(window, text_x, text_y, text_colour, splash_text);
+  if (splash.bitmap_present && splash.splash_picture.pixels) draw_picture();
+  if (splash.splash_text) paint_text(window, splash.text_x, splash.text_y, splash.text_colour, splash.splash_text);
   end_paint(window);
 }
 
 lresult ko_splash_wndproc(window_handle window, uint32_t message, wparam wp, lparam lp) {
   if (message == WM_PAINT) {
-    if (dsp_fullscreen) return 0;
+    if (dsp.dsp_fullscreen) return 0;
     ko_splash_paint(window);
-  } else if (message == WM_NCPAINT && dsp_fullscreen) {
+  } else if (message == WM_NCPAINT && dsp.dsp_fullscreen) {
     return 0;
   }
   return def_window_proc(window, message, wp, lp);
 }
 
 int32_t ko_splash_open(const char* key_file, const char* section, KO_APP*) {
-  if (splash_window) ko_splash_close();
+  if (splash.splash_window) ko_splash_close();
   char name[260];
   if (!ko_io_get_string(section, "Bitmap", name, sizeof name, key_file)) return 0;
-  if (!ko_img_load_pcx(&splash_picture, name, KO_IMG_LOAD_PALETTE)) return 0;
+  if (!ko_img_load_pcx(&splash.splash_picture, name, KO_IMG_LOAD_PALETTE)) return 0;
   // A second splash finds the class registered already; a class that
   // cannot be had shows as the failed window creation below.
   window_class wc = {SPLASH_CLASS, ko_splash_wndproc, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, nullptr, nullptr};
   register_class(wc);
   constexpr uint32_t style = WS_POPUP | WS_VISIBLE | WS_DLGFRAME;
-  rect r = {0, 0, splash_picture.width, splash_picture.height};
+  rect r = {0, 0, splash.splash_picture.width, splash.splash_picture.height};
   adjust_window_rect(r, style, false);
   int32_t sw = 0, sh = 0;
   screen_size(sw, sh);
-  splash_window = create_window(SPLASH_CLASS, "", style, (sw - rect_width(r)) >> 1, (sh - rect_height(r)) >> 1,
-                                rect_width(r), rect_height(r));
-  if (!splash_window) {
-    ko_img_free(&splash_picture);
+  splash.splash_window = create_window(SPLASH_CLASS, "", style, (sw - rect_width(r)) >> 1, (sh - rect_height(r)) >> 1,
+                                       rect_width(r), rect_height(r));
+  if (!splash.splash_window) {
+    ko_img_free(&splash.splash_picture);
     return 0;
   }
-  bitmap_present = make_bitmap();
-  if (!bitmap_present) release_device();
+  splash.bitmap_present = make_bitmap();
+  if (!splash.bitmap_present) release_device();
   read_text(key_file, section);
-  set_window_pos(splash_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  ko_splash_paint(splash_window);
-  msgbox_owner = splash_window;
+  set_window_pos(splash.splash_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ko_splash_paint(splash.splash_window);
+  win.msgbox_owner = splash.splash_window;
   set_cursor_visible(false);
   return 1;
 }
 
 void ko_splash_close() {
-  if (splash_window) destroy_window(splash_window);
-  splash_window = nullptr;
-  msgbox_owner = main_window;
+  if (splash.splash_window) destroy_window(splash.splash_window);
+  win.msgbox_owner = win.main_window;
   release_device();
-  if (splash_text) ko_mem_free(splash_text);
-  splash_text = nullptr;
-  ko_img_free(&splash_picture);
-  if (main_window && dsp_app) show_window(main_window, static_cast<uint32_t>(dsp_app->show_command));
-  if (dsp_fullscreen) {
+  if (splash.splash_text) ko_mem_free(splash.splash_text);
+  ko_img_free(&splash.splash_picture);
+  splash = {};
+  if (win.main_window && dsp.dsp_app) show_window(win.main_window, static_cast<uint32_t>(dsp.dsp_app->show_command));
+  if (dsp.dsp_fullscreen) {
     dsp_clear_screen_buffer();
     ko_dsp_redraw();
   }

@@ -7,12 +7,11 @@
 #include "core/ko_io.h"
 #include "display/display_hooks.h"
 #include "display/internal/dsp_state.h"
+#include "display/internal/file_state.h"
 
 using namespace plat;
 
-plat::window_handle main_window = nullptr;
-void* main_instance = nullptr;
-plat::window_handle msgbox_owner = nullptr;
+win_state win;
 
 namespace {
 
@@ -44,16 +43,16 @@ void fit_work_area(rect& r) {
 }
 
 rect windowed_rect(int32_t left, int32_t top, int32_t& w, int32_t& h) {
-  int32_t cw = at_least(w, dsp_app->min_width), ch = at_least(h, dsp_app->min_height);
-  ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
-                static_cast<int16_t>(ch - screen_buffer.height), nullptr);
+  int32_t cw = at_least(w, dsp.dsp_app->min_width), ch = at_least(h, dsp.dsp_app->min_height);
+  ko_dsp_resize(&dsp_screen.screen_buffer, static_cast<int16_t>(cw - dsp_screen.screen_buffer.width),
+                static_cast<int16_t>(ch - dsp_screen.screen_buffer.height), nullptr);
   w = cw;
   h = ch;
   rect r = {0, 0, w, h};
-  if (main_window) {
-    uint32_t style = get_window_style(main_window) | FRAME_STYLES;
-    set_window_style(main_window, style);
-    adjust_window_rect(r, style, get_menu(main_window) != nullptr);
+  if (win.main_window) {
+    uint32_t style = get_window_style(win.main_window) | FRAME_STYLES;
+    set_window_style(win.main_window, style);
+    adjust_window_rect(r, style, get_menu(win.main_window) != nullptr);
   } else {
     adjust_window_rect(r, WS_OVERLAPPEDWINDOW, true);
   }
@@ -65,12 +64,12 @@ rect windowed_rect(int32_t left, int32_t top, int32_t& w, int32_t& h) {
 }
 
 rect fullscreen_rect(int32_t w, int32_t h) {
-  const KO_MODE& m = video_modes[current_mode];
-  ko_dsp_resize(&screen_buffer, static_cast<int16_t>(at_most(w, m.width) - screen_buffer.width),
-                static_cast<int16_t>(at_most(h, m.height) - screen_buffer.height), nullptr);
-  if (main_window) {
-    uint32_t style = get_window_style(main_window);
-    if (style & FRAME_STYLES) set_window_style(main_window, (style & ~FRAME_STYLES) | WS_BORDER);
+  const KO_MODE& m = dsp_screen.video_modes[dsp_screen.current_mode];
+  ko_dsp_resize(&dsp_screen.screen_buffer, static_cast<int16_t>(at_most(w, m.width) - dsp_screen.screen_buffer.width),
+                static_cast<int16_t>(at_most(h, m.height) - dsp_screen.screen_buffer.height), nullptr);
+  if (win.main_window) {
+    uint32_t style = get_window_style(win.main_window);
+    if (style & FRAME_STYLES) set_window_style(win.main_window, (style & ~FRAME_STYLES) | WS_BORDER);
   }
   return {0, 0, m.width, m.height};
 }
@@ -88,11 +87,14 @@ bool parse_position(const char* text, int32_t v[4]) {
 // Sizing sends moves and sizes to the window procedure, which tracks the
 // client area again; this keeps a window that cannot reach its minimum size
 // (a work area too small for it) from going round in circles.
-bool tracking = false;
+struct track_state {
+  bool tracking = false;
+};
+track_state track;
 
 const KO_VIDEO_PRESET* preset_with(int16_t flag) {
   const KO_VIDEO_PRESET* found = nullptr;
-  for (const KO_VIDEO_PRESET* p = dsp_app->presets; p && p->width; ++p)
+  for (const KO_VIDEO_PRESET* p = dsp.dsp_app->presets; p && p->width; ++p)
     if (p->flags & flag) found = p;
   return found;
 }
@@ -101,23 +103,28 @@ int32_t preset_fullscreen(int16_t flag) {
   const KO_VIDEO_PRESET* p = preset_with(flag);
   int16_t mode = p ? ko_dsp_find_mode(p->width, p->height, 8) : KO_NO_MODE;
   if (mode == KO_NO_MODE) return 1;
-  dsp_fullscreen = 1;
+  dsp.dsp_fullscreen = 1;
   ko_dsp_set_mode(mode);
-  if (current_mode >= 0)
-    ko_dsp_resize(&screen_buffer, static_cast<int16_t>(video_modes[current_mode].width - screen_buffer.width),
-                  static_cast<int16_t>(video_modes[current_mode].height - screen_buffer.height), &game_rect);
+  if (dsp_screen.current_mode >= 0)
+    ko_dsp_resize(
+        &dsp_screen.screen_buffer,
+        static_cast<int16_t>(dsp_screen.video_modes[dsp_screen.current_mode].width - dsp_screen.screen_buffer.width),
+        static_cast<int16_t>(dsp_screen.video_modes[dsp_screen.current_mode].height - dsp_screen.screen_buffer.height),
+        &dsp.game_rect);
   return 1;
 }
 
 }  // namespace
 
+void window_reset_state() { track = {}; }
+
 int32_t ko_win_msgbox(const char* text, const char* caption, uint32_t flags) {
-  bool was_fullscreen = dsp_fullscreen && dsp_created;
+  bool was_fullscreen = dsp.dsp_fullscreen && dsp.dsp_created;
   if (was_fullscreen) ko_dsp_toggle_fullscreen();
-  bool was_active = dsp_active != 0;
+  bool was_active = dsp.dsp_active != 0;
   if (was_active) dsp_set_active_flag(0);
   display_hook().input_activate(0);
-  int result = message_box(msgbox_owner, text, caption, flags | MB_SYSTEMMODAL);
+  int result = message_box(win.msgbox_owner, text, caption, flags | MB_SYSTEMMODAL);
   display_hook().input_activate(1);
   if (was_active) dsp_set_active_flag(1);
   if (was_fullscreen) ko_dsp_toggle_fullscreen();
@@ -125,24 +132,24 @@ int32_t ko_win_msgbox(const char* text, const char* caption, uint32_t flags) {
 }
 
 int32_t ko_dsp_fatal(const char* text) {
-  ko_win_msgbox(text, dsp_app ? dsp_app->title : nullptr, 0);
-  post_message(main_window, WM_CLOSE, 0, 0);
+  ko_win_msgbox(text, dsp.dsp_app ? dsp.dsp_app->title : nullptr, 0);
+  post_message(win.main_window, WM_CLOSE, 0, 0);
   return 0;
 }
 
 int32_t ko_win_create(KO_APP* app) {
-  main_instance = app->instance;
+  win.main_instance = app->instance;
   window_class wc = {app->class_name, app->window_proc, CS_VREDRAW | CS_HREDRAW | CS_OWNDC, app->icon_name,
                      app->menu_name};
   if (!register_class(wc)) return 0;
-  main_window = create_window(app->class_name, app->title, WS_OVERLAPPEDWINDOW, window_rect.left, window_rect.top,
-                              rect_width(window_rect), rect_height(window_rect));
-  if (!main_window) return 0;
-  set_window_pos(main_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  get_window_rect(main_window, window_rect);
-  get_client_rect(main_window, client_rect);
-  app->window = main_window;
-  if (!msgbox_owner) msgbox_owner = main_window;
+  win.main_window = create_window(app->class_name, app->title, WS_OVERLAPPEDWINDOW, dsp.window_rect.left,
+                                  dsp.window_rect.top, rect_width(dsp.window_rect), rect_height(dsp.window_rect));
+  if (!win.main_window) return 0;
+  set_window_pos(win.main_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  get_window_rect(win.main_window, dsp.window_rect);
+  get_client_rect(win.main_window, dsp.client_rect);
+  app->window = win.main_window;
+  if (!win.msgbox_owner) win.msgbox_owner = win.main_window;
   return 1;
 }
 
@@ -153,47 +160,48 @@ void ko_dsp_load_settings() {
     long w, h;
     int bpp;
     if (std::sscanf(text, "%ldx%ldx%d", &w, &h, &bpp) == 3)
-      wanted_mode = {static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int16_t>(bpp)};
+      dsp.wanted_mode = {static_cast<int32_t>(w), static_cast<int32_t>(h), static_cast<int16_t>(bpp)};
   }
 
-  rect r = {0, 0, dsp_app->base_width, dsp_app->base_height};
+  rect r = {0, 0, dsp.dsp_app->base_width, dsp.dsp_app->base_height};
   adjust_window_rect(r, WS_OVERLAPPEDWINDOW, true);
   int32_t sw = 0, sh = 0;
   screen_size(sw, sh);
-  int32_t left = dsp_app->window_x >= 0 ? dsp_app->window_x : (sw - rect_width(r)) >> 1;
-  int32_t top = dsp_app->window_y >= 0 ? dsp_app->window_y : (sh - rect_height(r)) >> 1;
+  int32_t left = dsp.dsp_app->window_x >= 0 ? dsp.dsp_app->window_x : (sw - rect_width(r)) >> 1;
+  int32_t top = dsp.dsp_app->window_y >= 0 ? dsp.dsp_app->window_y : (sh - rect_height(r)) >> 1;
   char fallback[POSITION_TEXT];
   std::snprintf(fallback, sizeof fallback, "%ld,%ld,%ld,%ld", static_cast<long>(left), static_cast<long>(top),
-                static_cast<long>(dsp_app->base_width), static_cast<long>(dsp_app->base_height));
+                static_cast<long>(dsp.dsp_app->base_width), static_cast<long>(dsp.dsp_app->base_height));
 
   if (!ko_io_get_string("Display", "WindowPosition", text, sizeof text, settings_file()))
     std::snprintf(text, sizeof text, "%s", fallback);
-  dsp_fullscreen = 0;
-  if (parse_position(text, v)) ko_win_set_size(v[0], v[1], v[2], v[3], &window_rect);
+  dsp.dsp_fullscreen = 0;
+  if (parse_position(text, v)) ko_win_set_size(v[0], v[1], v[2], v[3], &dsp.window_rect);
 
   int32_t full = 0;
-  dsp_fullscreen = ko_io_get_int("Display", "Fullscreen", &full, settings_file()) ? full : dsp_app->default_fullscreen;
+  dsp.dsp_fullscreen =
+      ko_io_get_int("Display", "Fullscreen", &full, settings_file()) ? full : dsp.dsp_app->default_fullscreen;
 
   if (!ko_io_get_string("Display", "FullPosition", text, sizeof text, settings_file()))
     std::snprintf(text, sizeof text, "%s", fallback);
-  if (parse_position(text, v)) game_rect = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
+  if (parse_position(text, v)) dsp.game_rect = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
 }
 
 void ko_dsp_mark_fullscreen() { ko_io_put_int("Display", "Fullscreen", 1, settings_file()); }
 
 void ko_dsp_save_settings() {
   char text[POSITION_TEXT];
-  ko_io_put_int("Display", "Fullscreen", dsp_fullscreen, settings_file());
-  if (current_mode >= 0) {
-    const KO_MODE& m = video_modes[current_mode];
+  ko_io_put_int("Display", "Fullscreen", dsp.dsp_fullscreen, settings_file());
+  if (dsp_screen.current_mode >= 0) {
+    const KO_MODE& m = dsp_screen.video_modes[dsp_screen.current_mode];
     std::snprintf(text, sizeof text, "%dx%dx%d", m.width, m.height, m.bits_per_pixel);
     ko_io_put_string("Display", "Resolution", text, settings_file());
   }
-  std::snprintf(text, sizeof text, "%d,%d,%d,%d", window_rect.left, window_rect.top, rect_width(client_rect),
-                rect_height(client_rect));
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", dsp.window_rect.left, dsp.window_rect.top,
+                rect_width(dsp.client_rect), rect_height(dsp.client_rect));
   ko_io_put_string("Display", "WindowPosition", text, settings_file());
-  std::snprintf(text, sizeof text, "%d,%d,%d,%d", game_rect.left, game_rect.top, rect_width(game_rect),
-                rect_height(game_rect));
+  std::snprintf(text, sizeof text, "%d,%d,%d,%d", dsp.game_rect.left, dsp.game_rect.top, rect_width(dsp.game_rect),
+                rect_height(dsp.game_rect));
   ko_io_put_string("Display", "FullPosition", text, settings_file());
 }
 
@@ -218,60 +226,60 @@ void ko_lang_save(KO_APP* app) {
 }
 
 void ko_win_set_size(int32_t left, int32_t top, int32_t w, int32_t h, rect* out) {
-  if (dsp_fullscreen && current_mode < 0) return;
-  rect r = dsp_fullscreen ? fullscreen_rect(w, h) : windowed_rect(left, top, w, h);
+  if (dsp.dsp_fullscreen && dsp_screen.current_mode < 0) return;
+  rect r = dsp.dsp_fullscreen ? fullscreen_rect(w, h) : windowed_rect(left, top, w, h);
   if (out) {
     *out = r;
     return;
   }
-  set_window_pos(main_window, nullptr, r.left, r.top, rect_width(r), rect_height(r), SWP_NOZORDER);
-  draw_menu_bar(main_window);
-  redraw_window(main_window, RDW_INVALIDATE | RDW_FRAME);
+  set_window_pos(win.main_window, nullptr, r.left, r.top, rect_width(r), rect_height(r), SWP_NOZORDER);
+  draw_menu_bar(win.main_window);
+  redraw_window(win.main_window, RDW_INVALIDATE | RDW_FRAME);
   ko_win_track_client();
 }
 
 void ko_win_track_client() {
-  if (dsp_minimized || !dsp_created || current_mode < 0) return;
-  if (dsp_fullscreen) {
-    if (tracking) return;
-    tracking = true;
-    const KO_MODE& m = video_modes[current_mode];
-    set_window_pos(main_window, nullptr, 0, 0, m.width, m.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    tracking = false;
+  if (dsp.dsp_minimized || !dsp.dsp_created || dsp_screen.current_mode < 0) return;
+  if (dsp.dsp_fullscreen) {
+    if (track.tracking) return;
+    track.tracking = true;
+    const KO_MODE& m = dsp_screen.video_modes[dsp_screen.current_mode];
+    set_window_pos(win.main_window, nullptr, 0, 0, m.width, m.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    track.tracking = false;
     ko_dsp_redraw();
     return;
   }
-  get_window_rect(main_window, window_rect);
-  get_client_rect(main_window, client_rect);
+  get_window_rect(win.main_window, dsp.window_rect);
+  get_client_rect(win.main_window, dsp.client_rect);
   int32_t x = 0, y = 0;
-  client_to_screen(main_window, x, y);
-  client_screen_rect = {x, y, x + rect_width(client_rect), y + rect_height(client_rect)};
-  int32_t cw = rect_width(client_rect), ch = rect_height(client_rect);
-  if (cw >= dsp_app->min_width && ch >= dsp_app->min_height) {
-    ko_dsp_resize(&screen_buffer, static_cast<int16_t>(cw - screen_buffer.width),
-                  static_cast<int16_t>(ch - screen_buffer.height), nullptr);
-  } else if (!tracking) {
-    tracking = true;
-    ko_win_set_size(window_rect.left, window_rect.top, at_least(cw, dsp_app->min_width),
-                    at_least(ch, dsp_app->min_height), nullptr);
-    tracking = false;
+  client_to_screen(win.main_window, x, y);
+  dsp.client_screen_rect = {x, y, x + rect_width(dsp.client_rect), y + rect_height(dsp.client_rect)};
+  int32_t cw = rect_width(dsp.client_rect), ch = rect_height(dsp.client_rect);
+  if (cw >= dsp.dsp_app->min_width && ch >= dsp.dsp_app->min_height) {
+    ko_dsp_resize(&dsp_screen.screen_buffer, static_cast<int16_t>(cw - dsp_screen.screen_buffer.width),
+                  static_cast<int16_t>(ch - dsp_screen.screen_buffer.height), nullptr);
+  } else if (!track.tracking) {
+    track.tracking = true;
+    ko_win_set_size(dsp.window_rect.left, dsp.window_rect.top, at_least(cw, dsp.dsp_app->min_width),
+                    at_least(ch, dsp.dsp_app->min_height), nullptr);
+    track.tracking = false;
   }
   ko_dsp_present();
 }
 
 int32_t ko_dsp_toggle_fullscreen() {
-  dsp_fullscreen = !dsp_fullscreen;
-  if (dsp_fullscreen) {
-    ko_dsp_set_mode(fullscreen_mode);
+  dsp.dsp_fullscreen = !dsp.dsp_fullscreen;
+  if (dsp.dsp_fullscreen) {
+    ko_dsp_set_mode(dsp_screen.fullscreen_mode);
   } else {
-    ko_dsp_set_mode(window_mode);
-    if (dsp_active && dsp_ready && dsp_eight_bit && ko_dsp_backend.set_palette) {
-      ko_dsp_backend.set_palette(display_palette);
+    ko_dsp_set_mode(dsp_screen.window_mode);
+    if (dsp.dsp_active && dsp.dsp_ready && dsp.dsp_eight_bit && backend.ko_dsp_backend.set_palette) {
+      backend.ko_dsp_backend.set_palette(dsp_screen.display_palette);
       ko_dsp_redraw();
     }
   }
   ko_dsp_present();
-  return dsp_fullscreen ? 0 : 1;
+  return dsp.dsp_fullscreen ? 0 : 1;
 }
 
 int32_t ko_dsp_lowres_fullscreen() { return preset_fullscreen(KO_PRESET_LOWRES); }

@@ -2,6 +2,7 @@
 
 #include "core/hook_fill.h"
 #include "core/ko_mem.h"
+#include "display/image/image_state.h"
 #include "display/image/line_buffer.h"
 
 namespace {
@@ -20,19 +21,21 @@ struct hook_state {
   image_hooks installed = defaults;
   KO_LINE_BUFFER own_buffer = {nullptr, 0};
 };
-hook_state state;
+hook_state hook;
 
-uint8_t* own_line_buffer(int32_t size) { return ko_img_line_buffer_grow(&state.own_buffer, size); }
+uint8_t* own_line_buffer(int32_t size) { return ko_img_line_buffer_grow(&hook.own_buffer, size); }
 
 }  // namespace
 
 void image_set_hooks(const image_hooks& hooks) {
-  hook_fill(state.installed, hooks, defaults, &image_hooks::display_palette, &image_hooks::line_buffer);
+  hook_fill(hook.installed, hooks, defaults, &image_hooks::display_palette, &image_hooks::line_buffer);
 }
 
-const image_hooks& image_hook() { return state.installed; }
+const image_hooks& image_hook() { return hook.installed; }
 
 void ko_img_free_own_line_buffer() {
-  if (state.own_buffer.data) ko_mem_free(state.own_buffer.data);
-  state.own_buffer = {nullptr, 0};
+  if (hook.own_buffer.data) ko_mem_free(hook.own_buffer.data);
+  hook.own_buffer = {nullptr, 0};
 }
+
+void image_reset_state() { hook = {}; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/plat.h"
 
@@ -37,13 +38,30 @@ struct KO_DSP_BACKEND {
   void (*set_entry)(int32_t index, uint8_t r, uint8_t g, uint8_t b);
 };
 
-extern KO_DSP_BACKEND ko_dsp_backend;
+// Entries of a pair table: one for every two adjacent indices.
+constexpr int32_t KO_DSP_PAIRS = 65536;
 
-// Lookup tables from colour index to surface pixel. The top byte of every
-// rgb24 entry is 0 (the copy packs the pixels' three low bytes together).
-extern uint32_t rgb32[256];
-extern uint32_t rgb24[256];
-extern uint16_t rgb16[256];
+// The back end filled at every display creation: the operation set, the
+// lookup tables from colour index to surface pixel and the 16-bit channel
+// parameters (red, green, blue: kept bits and shift, negative to the
+// right). The top byte of every rgb24 entry is 0 (the copy packs the
+// pixels' three low bytes together).
+//
+// The copies look pixels up two at a time in rgb_pairs: the entry of the
+// indices a, b (in that order on the row) is at a + 256 * b, the two indices
+// read as one little-endian 16-bit value, and holds a's pixel in its low
+// bytes and b's right after it. It exists while a 16, 24 or 32-bit back end
+// is installed and always follows that depth's 256-entry table.
+struct backend_state {
+  KO_DSP_BACKEND ko_dsp_backend = {};
+  uint32_t rgb32[256] = {};
+  uint32_t rgb24[256] = {};
+  uint16_t rgb16[256] = {};
+  uint8_t ko_dsp_channel_bits[3] = {};
+  int16_t ko_dsp_channel_shift[3] = {};
+  std::unique_ptr<uint64_t[]> rgb_pairs;
+};
+extern backend_state backend;
 
 // One row of n indices into pixels of 4, 3, 2 or 1 bytes at dst, through
 // the tables; nothing past the n-th pixel is written.
@@ -52,11 +70,6 @@ void ko_dsp_row24(uint8_t* dst, const uint8_t* src, int32_t n);
 void ko_dsp_row16(uint8_t* dst, const uint8_t* src, int32_t n);
 void ko_dsp_row8(uint8_t* dst, const uint8_t* src, int32_t n);
 
-// 16-bit channel parameters (red, green, blue): kept bits and shift
-// (negative: to the right).
-extern uint8_t ko_dsp_channel_bits[3];
-extern int16_t ko_dsp_channel_shift[3];
-
 // Measures one 16-bit channel mask. A mask of 0 gives 0 bits and shift -8.
 void ko_dsp_mask_shift(uint16_t mask, int16_t* shift, uint8_t* bits);
 
@@ -64,7 +77,8 @@ void ko_dsp_mask_shift(uint16_t mask, int16_t* shift, uint8_t* bits);
 uint16_t ko_dsp_rgb16_of(uint8_t r, uint8_t g, uint8_t b);
 
 // Installs the operations for a depth; for 16 bits the channel masks are
-// measured first. Returns 0 (and installs nothing) for any other depth.
+// measured first. Returns 0 (and installs nothing) for any other depth, and
+// when the pair table cannot be had.
 int ko_dsp_backend_install(int32_t bits_per_pixel, uint32_t red_mask, uint32_t green_mask,
                            uint32_t blue_mask);
 

@@ -20,65 +20,97 @@ struct KO_WANTED_MODE {
   int16_t bits_per_pixel;
 };
 
-// ---------------------------------------------------------------- device and buffer (ko_dsp.cpp)
+// ---------------------------------------------------------------- what the reset clears (ko_dsp.cpp)
 
-extern KO_APP* dsp_app;
-extern KO_DSP_START* dsp_start_record;
-extern PCX_BITMAP screen_buffer;
-extern uint8_t display_palette[768];
-extern KO_LINE_BUFFER dsp_line_buffer;
+// The mode table, the screen buffer, the palette, the line buffer and the
+// two callbacks: ko_dsp_reset starts them all anew.
+struct dsp_screen_state {
+  PCX_BITMAP screen_buffer = {};
+  uint8_t display_palette[768] = {};
+  KO_LINE_BUFFER dsp_line_buffer = {};
+  KO_MODE video_modes[KO_DSP_MAX_MODES] = {};
+  int16_t mode_count = 0;
+  int16_t current_mode = KO_NO_MODE;
+  int16_t window_mode = KO_NO_MODE;
+  int16_t fullscreen_mode = KO_NO_MODE;
+  int16_t desktop_mode = KO_NO_MODE;
+  void (*dsp_resize_callback)() = nullptr;
+  void (*dsp_language_callback)() = nullptr;
+};
+extern dsp_screen_state dsp_screen;
 
-extern KO_MODE video_modes[KO_DSP_MAX_MODES];
-extern int16_t mode_count;
-extern int16_t current_mode;
-extern int16_t window_mode;
-extern int16_t fullscreen_mode;
-extern int16_t desktop_mode;
-extern KO_WANTED_MODE wanted_mode;
+// ---------------------------------------------------------------- device objects (ko_dsp.cpp)
 
-extern int32_t dsp_fullscreen;
-extern int32_t dsp_created;
-extern int32_t dsp_ready;
-extern int32_t dsp_active;
-extern int32_t dsp_eight_bit;
-extern int32_t dsp_minimized;
-extern int32_t dsp_menu_switched;
-extern int32_t palette_set;
+// The device, its objects and the present operation that uses them, all
+// released together before every creation and at the end.
+struct dsp_dd_state {
+  plat::dd_device dsp_device = nullptr;
+  plat::dd_surface dsp_primary = nullptr;
+  plat::dd_surface dsp_back = nullptr;
+  plat::dd_clipper dsp_clipper = nullptr;
+  plat::dd_palette dsp_dd_palette = nullptr;
+  int32_t (*dsp_present_slot)() = nullptr;
+};
+extern dsp_dd_state dsp_dd;
 
-extern plat::dd_device dsp_device;
-extern plat::dd_surface dsp_primary;
-extern plat::dd_surface dsp_back;
-extern plat::dd_clipper dsp_clipper;
-extern plat::dd_palette dsp_dd_palette;
+// ---------------------------------------------------------------- the display's life (ko_dsp.cpp)
 
-extern plat::rect window_rect;
-extern plat::rect client_rect;
-extern plat::rect client_screen_rect;
-extern plat::rect game_rect;
+struct dsp_state {
+  KO_APP* dsp_app = nullptr;
+  KO_DSP_START* dsp_start_record = nullptr;
+  KO_WANTED_MODE wanted_mode = {};
 
-extern void (*dsp_resize_callback)();
-extern int32_t dsp_resize_enabled;
-extern void (*dsp_language_callback)();
-extern KO_LIST* rect_registry;
+  int32_t dsp_fullscreen = 0;
+  int32_t dsp_created = 0;
+  int32_t dsp_ready = 0;
+  int32_t dsp_active = 0;
+  int32_t dsp_eight_bit = 0;
+  int32_t dsp_minimized = 0;
+  int32_t dsp_menu_switched = 0;
+  int32_t palette_set = 0;
+
+  plat::rect window_rect = {};
+  plat::rect client_rect = {};
+  plat::rect client_screen_rect = {};
+  plat::rect game_rect = {};
+
+  int32_t dsp_resize_enabled = 0;
+  KO_LIST* rect_registry = nullptr;
+};
+extern dsp_state dsp;
 
 // ---------------------------------------------------------------- window side (window.cpp, menubar.cpp)
 
-extern plat::window_handle main_window;
-extern void* main_instance;
-extern plat::window_handle msgbox_owner;
-extern plat::menu_handle dsp_display_menu;
-extern plat::menu_handle dsp_resolution_menu;
-extern plat::menu_handle dsp_language_menu;
-extern plat::menu_handle dsp_all_modes_menu;
-extern int32_t dsp_preset_items;
-extern int32_t dsp_language_items;
-extern int32_t dsp_lowres_preset;
-extern int32_t dsp_highres_preset;
+struct win_state {
+  plat::window_handle main_window = nullptr;
+  void* main_instance = nullptr;
+  plat::window_handle msgbox_owner = nullptr;
+  plat::menu_handle dsp_display_menu = nullptr;
+  plat::menu_handle dsp_resolution_menu = nullptr;
+  plat::menu_handle dsp_language_menu = nullptr;
+  plat::menu_handle dsp_all_modes_menu = nullptr;
+  int32_t dsp_preset_items = 0;
+  int32_t dsp_language_items = 0;
+  int32_t dsp_lowres_preset = -1;
+  int32_t dsp_highres_preset = -1;
+};
+extern win_state win;
 
 // ---------------------------------------------------------------- splash (splash.cpp)
 
-extern plat::window_handle splash_window;
-extern PCX_BITMAP splash_picture;
+// Everything the splash holds from its opening to its closing.
+struct splash_state {
+  plat::window_handle splash_window = nullptr;
+  PCX_BITMAP splash_picture = {};
+  plat::dd_device splash_device = nullptr;
+  plat::dd_surface splash_primary = nullptr;
+  bool bitmap_present = false;
+  char* splash_text = nullptr;
+  int32_t text_x = 0;
+  int32_t text_y = 0;
+  uint32_t text_colour = 0;
+};
+extern splash_state splash;
 
 // ---------------------------------------------------------------- shared helpers
 
@@ -100,7 +132,6 @@ plat::hresult ko_dsp_restore_primary();
 int32_t ko_dsp_present_window();
 int32_t ko_dsp_present_flip();
 int32_t ko_dsp_present_rect();
-extern int32_t (*dsp_present_slot)();
 
 // Copies an 8-bit image through the back end into a surface (lock, copy,
 // unlock); nothing when the lock fails.

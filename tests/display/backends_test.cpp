@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "display/display_state.h"
+
 namespace {
 
 // A surface with guard bytes around each row's visible part, so a copy that
@@ -72,15 +74,15 @@ TEST(Backend16, PureColoursFillTheirFieldsAndDropLowBits) {
   };
   for (auto& c : cases) {
     ASSERT_EQ(ko_dsp_backend_install(16, c.r, c.g, c.b), 1);
-    ko_dsp_backend.set_palette(test_palette().data());
-    EXPECT_EQ(rgb16[1], c.red);
-    EXPECT_EQ(rgb16[3], c.blue);
-    EXPECT_EQ(rgb16[4], c.c12_34_56);
-    ko_dsp_backend.set_entry(7, 255, 255, 255);
-    EXPECT_EQ(rgb16[7], c.white);
+    backend.ko_dsp_backend.set_palette(test_palette().data());
+    EXPECT_EQ(backend.rgb16[1], c.red);
+    EXPECT_EQ(backend.rgb16[3], c.blue);
+    EXPECT_EQ(backend.rgb16[4], c.c12_34_56);
+    backend.ko_dsp_backend.set_entry(7, 255, 255, 255);
+    EXPECT_EQ(backend.rgb16[7], c.white);
     // 0x07 in every channel is below the kept bits of a 5-bit field: black.
-    ko_dsp_backend.set_entry(8, 7, 3, 7);
-    EXPECT_EQ(rgb16[8], 0);
+    backend.ko_dsp_backend.set_entry(8, 7, 3, 7);
+    EXPECT_EQ(backend.rgb16[8], 0);
   }
 }
 
@@ -94,11 +96,11 @@ TEST(Backend, EveryDepthCopiesHandComputedPixels) {
   for (int bpp : {8, 16, 24, 32}) {
     SCOPED_TRACE(bpp);
     ASSERT_EQ(ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F), 1);
-    ko_dsp_backend.set_palette(test_palette().data());
+    backend.ko_dsp_backend.set_palette(test_palette().data());
     const int bytes_pp = bpp / 8;
     test_surface s(6, 4, bytes_pp);
     KO_DSP_IMAGE img = {image, 2, 1, 3, 2};
-    ko_dsp_backend.blit_image(&s.desc, &img);
+    backend.ko_dsp_backend.blit_image(&s.desc, &img);
     EXPECT_EQ(s.untouched(), s.bytes.size() - 6u * bytes_pp);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x) {
@@ -112,12 +114,12 @@ TEST(Backend, EveryDepthCopiesHandComputedPixels) {
 
 TEST(Backend24, WritesThreeBytesPerPixelAndStopsAtTheWidth) {
   ASSERT_EQ(ko_dsp_backend_install(24, 0, 0, 0), 1);
-  ko_dsp_backend.set_palette(test_palette().data());
+  backend.ko_dsp_backend.set_palette(test_palette().data());
   for (int w = 1; w <= 9; ++w) {
     std::vector<uint8_t> row(w, 4);
     test_surface s(10, 1, 3, 0);
     KO_DSP_IMAGE img = {row.data(), 0, 0, w, 1};
-    ko_dsp_backend.blit_image(&s.desc, &img);
+    backend.ko_dsp_backend.blit_image(&s.desc, &img);
     for (int x = 0; x < w; ++x) EXPECT_EQ(s.at(x, 0, 3)[0], 0x56);
     EXPECT_EQ(s.untouched(), static_cast<size_t>(30 - 3 * w)) << w;
   }
@@ -129,8 +131,8 @@ TEST(Backend, EmptyImagesCopyNothing) {
     ASSERT_EQ(ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F), 1);
     test_surface s(4, 4, bpp / 8);
     KO_DSP_IMAGE wide0 = {&pixel, 0, 0, 0, 1}, high0 = {&pixel, 0, 0, 1, 0};
-    ko_dsp_backend.blit_image(&s.desc, &wide0);
-    ko_dsp_backend.blit_image(&s.desc, &high0);
+    backend.ko_dsp_backend.blit_image(&s.desc, &wide0);
+    backend.ko_dsp_backend.blit_image(&s.desc, &high0);
     EXPECT_EQ(s.untouched(), s.bytes.size());
   }
 }
@@ -140,7 +142,7 @@ TEST(Backend, CopyIsClippedToTheSurface) {
   for (int bpp : {8, 16, 24, 32}) {
     SCOPED_TRACE(bpp);
     ASSERT_EQ(ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F), 1);
-    ko_dsp_backend.set_palette(test_palette().data());
+    backend.ko_dsp_backend.set_palette(test_palette().data());
     const int bpx = bpp / 8;
     struct {
       int32_t x, y;
@@ -149,7 +151,7 @@ TEST(Backend, CopyIsClippedToTheSurface) {
     for (auto& c : cases) {
       test_surface s(4, 3, bpx);
       KO_DSP_IMAGE img = {big.data(), c.x, c.y, 10, 10};
-      ko_dsp_backend.blit_image(&s.desc, &img);
+      backend.ko_dsp_backend.blit_image(&s.desc, &img);
       EXPECT_EQ(s.untouched(), s.bytes.size() - c.written * bpx) << c.x << "," << c.y;
     }
   }
@@ -157,20 +159,23 @@ TEST(Backend, CopyIsClippedToTheSurface) {
 
 TEST(Backend, PutPixelAndClear) {
   ASSERT_EQ(ko_dsp_backend_install(32, 0, 0, 0), 1);
-  ko_dsp_backend.set_palette(test_palette().data());
+  backend.ko_dsp_backend.set_palette(test_palette().data());
   test_surface s(3, 2, 4, 0);
-  ko_dsp_backend.put_pixel(&s.desc, 1, 1, 4);
-  ko_dsp_backend.put_pixel(&s.desc, 3, 0, 4);  // outside: ignored
+  backend.ko_dsp_backend.put_pixel(&s.desc, 1, 1, 4);
+  backend.ko_dsp_backend.put_pixel(&s.desc, 3, 0, 4);  // outside: ignored
   EXPECT_EQ(s.at(1, 1, 4)[0], 0x56);
   EXPECT_EQ(s.untouched(), s.bytes.size() - 4);
-  ko_dsp_backend.clear(&s.desc, 0x11);
+  backend.ko_dsp_backend.clear(&s.desc, 0x11);
   for (uint8_t b : s.bytes) EXPECT_EQ(b, 0x11);
 }
 
 // The bytes one pixel becomes at a depth, lowest first, straight from the
 // tables: the plain per-pixel conversion the copy must match.
 void reference_pixel(int bpp, uint8_t index, uint8_t* out) {
-  uint32_t v = bpp == 32 ? rgb32[index] : bpp == 24 ? rgb24[index] : bpp == 16 ? rgb16[index] : index;
+  uint32_t v = bpp == 32   ? backend.rgb32[index]
+               : bpp == 24 ? backend.rgb24[index]
+               : bpp == 16 ? backend.rgb16[index]
+                           : index;
   for (int k = 0; k < bpp / 8; ++k) out[k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
@@ -189,7 +194,7 @@ TEST(Backend, WideCopiesMatchThePerPixelConversion) {
   for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(i * 37 + 11);
   for (int bpp : {8, 16, 24, 32}) {
     ASSERT_EQ(ko_dsp_backend_install(bpp, 0xF800, 0x07E0, 0x001F), 1);
-    ko_dsp_backend.set_palette(pal.data());
+    backend.ko_dsp_backend.set_palette(pal.data());
     const int bpx = bpp / 8;
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << bpp << " bpp, " << c.width << "x" << c.height << " at " << c.x << ","
@@ -203,17 +208,63 @@ TEST(Backend, WideCopiesMatchThePerPixelConversion) {
           reference_pixel(bpp, image[static_cast<size_t>(y * c.width + x)],
                           want.bytes.data() + (c.y + y) * want.desc.pitch + (c.x + x) * bpx);
       KO_DSP_IMAGE img = {image.data(), c.x, c.y, c.width, c.height};
-      ko_dsp_backend.blit_image(&got.desc, &img);
+      backend.ko_dsp_backend.blit_image(&got.desc, &img);
       EXPECT_EQ(got.bytes, want.bytes);
     }
   }
+}
+
+// The copies take pixels two at a time from a table built from the 256
+// entries, so it must follow every change of them. The image holds every
+// ordered pair of indices where the copy reads pairs: row b, columns 2a and
+// 2a + 1 hold a and b.
+TEST(Backend, PairedCopiesFollowEntriesAndInstallations) {
+  std::vector<uint8_t> image(512 * 256);
+  for (int b = 0; b < 256; ++b)
+    for (int a = 0; a < 256; ++a) {
+      image[static_cast<size_t>(512 * b + 2 * a)] = static_cast<uint8_t>(a);
+      image[static_cast<size_t>(512 * b + 2 * a + 1)] = static_cast<uint8_t>(b);
+    }
+  enum step { INSTALL, INSTALL_8, PALETTE, ENTRIES };
+  const struct {
+    const char* what;
+    std::vector<step> steps;
+  } cases[] = {
+      {"entries changed after the palette", {INSTALL, PALETTE, ENTRIES}},
+      {"installed again without a palette", {INSTALL, PALETTE, INSTALL}},
+      {"back from 8 bits", {INSTALL, PALETTE, INSTALL_8, INSTALL}},
+  };
+  for (int32_t depth : {16, 24, 32}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << depth << " bpp, " << c.what);
+      display_reset_state();
+      for (step st : c.steps) {
+        if (st == INSTALL || st == INSTALL_8)
+          ASSERT_EQ(ko_dsp_backend_install(st == INSTALL ? depth : 8, 0xF800, 0x07E0, 0x001F), 1);
+        else if (st == PALETTE)
+          backend.ko_dsp_backend.set_palette(test_palette().data());
+        else
+          for (int32_t i : {0, 77, 255}) backend.ko_dsp_backend.set_entry(i, 250, static_cast<uint8_t>(i), 9);
+      }
+      const int bpx = depth / 8;
+      test_surface got(512, 256, bpx), want(512, 256, bpx);
+      for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 512; ++x)
+          reference_pixel(depth, image[static_cast<size_t>(512 * y + x)],
+                          want.bytes.data() + y * want.desc.pitch + x * bpx);
+      KO_DSP_IMAGE img = {image.data(), 0, 0, 512, 256};
+      backend.ko_dsp_backend.blit_image(&got.desc, &img);
+      EXPECT_EQ(got.bytes, want.bytes);
+    }
+  }
+  display_reset_state();
 }
 
 // Through put_pixel: index 0 leaves the surface alone, the rest is drawn,
 // and what lies outside the surface is dropped.
 TEST(Backend, TransparentDrawSkipsIndexZero) {
   ASSERT_EQ(ko_dsp_backend_install(32, 0, 0, 0), 1);
-  ko_dsp_backend.set_palette(test_palette().data());
+  backend.ko_dsp_backend.set_palette(test_palette().data());
   const uint8_t image[2 * 3] = {4, 0, 1,  //
                                 0, 2, 0};
   test_surface s(4, 3, 4);
@@ -277,29 +328,26 @@ class Backend8 : public ::testing::Test {
   void SetUp() override {
     palette8_log::creates = 0;
     palette8_log::sets.clear();
+    display_reset_state();
     const KO_DSP_PALETTE8 calls = {palette8_log::create, palette8_log::set};
     ko_dsp_palette8_bind(&calls);
-    ko_dsp_palette8_reset();
     ASSERT_EQ(ko_dsp_backend_install(8, 0, 0, 0), 1);
   }
-  void TearDown() override {
-    ko_dsp_palette8_bind(nullptr);
-    ko_dsp_palette8_reset();
-  }
+  void TearDown() override { display_reset_state(); }
 };
 
 TEST_F(Backend8, EntryBeforePaletteDoesNothingThenPaletteCreatesIt) {
-  ko_dsp_backend.set_entry(5, 1, 2, 3);
+  backend.ko_dsp_backend.set_entry(5, 1, 2, 3);
   EXPECT_EQ(palette8_log::creates, 0);
   EXPECT_TRUE(palette8_log::sets.empty());
-  ko_dsp_backend.set_palette(test_palette().data());
+  backend.ko_dsp_backend.set_palette(test_palette().data());
   EXPECT_EQ(palette8_log::creates, 1);
   EXPECT_EQ(ko_dsp_palette8_exists(), 1);
   const uint8_t red[4] = {255, 0, 0, 0x04};
   EXPECT_EQ(std::memcmp(palette8_log::last + 4, red, 4), 0);
-  ko_dsp_backend.set_palette(test_palette().data());
+  backend.ko_dsp_backend.set_palette(test_palette().data());
   EXPECT_EQ(palette8_log::creates, 1);
-  ko_dsp_backend.set_entry(5, 1, 2, 3);
+  backend.ko_dsp_backend.set_entry(5, 1, 2, 3);
   ASSERT_EQ(palette8_log::sets.size(), 2u);
   EXPECT_EQ(palette8_log::sets[0], std::make_pair(0, 256));
   EXPECT_EQ(palette8_log::sets[1], std::make_pair(5, 1));

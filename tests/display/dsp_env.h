@@ -10,6 +10,9 @@
 
 #include "core/core_hooks.h"
 #include "core/ko_io.h"
+#include "display/display_state.h"
+#include "display/image/image_hooks.h"
+#include "display/image/image_state.h"
 #include "display/internal/dsp_state.h"
 #include "display/ko_dsp.h"
 #include "platform/headless/headless.h"
@@ -47,8 +50,8 @@ struct dsp_env {
     current = this;
     plat::headless::reset();
     plat::set_resources(ko_resources());
+    reset_state();
     install_display_hook_recorder();
-    reset_display_state();
     ko_io_init(&io);
     app.class_name = class_name;
     app.title = title;
@@ -74,10 +77,10 @@ struct dsp_env {
   }
 
   ~dsp_env() {
-    if (!closed && dsp_app) close();
-    if (main_window) plat::destroy_window(main_window);
+    if (!closed && dsp.dsp_app) close();
+    if (win.main_window) plat::destroy_window(win.main_window);
     ko_io_deinit();
-    reset_display_state();
+    reset_state();
     plat::headless::reset();
     current = nullptr;
   }
@@ -87,20 +90,12 @@ struct dsp_env {
     ko_dsp_close();
   }
 
-  // Every module-level value of the display back to its start.
-  static void reset_display_state() {
-    dsp_app = nullptr;
-    dsp_start_record = nullptr;
-    screen_buffer = {};
-    std::memset(display_palette, 0, sizeof display_palette);
-    mode_count = 0;
-    current_mode = window_mode = fullscreen_mode = desktop_mode = KO_NO_MODE;
-    wanted_mode = {};
-    dsp_fullscreen = dsp_created = dsp_ready = dsp_active = dsp_eight_bit = dsp_minimized = 0;
-    dsp_menu_switched = palette_set = 0;
-    window_rect = client_rect = client_screen_rect = game_rect = {};
-    main_window = msgbox_owner = splash_window = nullptr;
-    dsp_preset_items = dsp_language_items = 0;
+  // The display's and the image library's state back to their start, and
+  // the core's box back to its own.
+  static void reset_state() {
+    display_reset_state();
+    ko_img_free_own_line_buffer();
+    image_reset_state();
     core_set_hooks({});
   }
 
@@ -113,7 +108,7 @@ struct dsp_env {
 
   static std::string mode_text(int16_t i) {
     if (i < 0) return "none";
-    const KO_MODE& m = video_modes[i];
+    const KO_MODE& m = dsp_screen.video_modes[i];
     return std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bits_per_pixel);
   }
   static std::vector<std::string> box_texts() {
@@ -126,7 +121,7 @@ struct dsp_env {
     int n = 0;
     plat::message m;
     while (plat::peek_message(m, plat::PM_REMOVE)) {
-      if (m.msg == msg && m.window == main_window) ++n;
+      if (m.msg == msg && m.window == win.main_window) ++n;
       if (dispatch && m.msg != plat::WM_CLOSE) plat::dispatch_message(m);
     }
     return n;

@@ -14,14 +14,14 @@ std::string text_of(menu_handle m, uint32_t item, uint32_t flags) {
 // The resolution popup as "text[state]" per item: c checked, g greyed.
 std::string resolution_items() {
   std::string out;
-  uint32_t n = get_menu_item_count(dsp_resolution_menu);
+  uint32_t n = get_menu_item_count(win.dsp_resolution_menu);
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t st = get_menu_state(dsp_resolution_menu, i, MF_BYPOSITION);
+    uint32_t st = get_menu_state(win.dsp_resolution_menu, i, MF_BYPOSITION);
     if (st & MF_SEPARATOR) {
       out += "-|";
       continue;
     }
-    out += text_of(dsp_resolution_menu, i, MF_BYPOSITION);
+    out += text_of(win.dsp_resolution_menu, i, MF_BYPOSITION);
     if (st & MF_CHECKED) out += "[c]";
     if (st & (MF_GRAYED | MF_DISABLED)) out += "[g]";
     out += "|";
@@ -40,15 +40,15 @@ TEST(MenuBar, BuiltInEachLanguage) {
     dsp_env env;
     env.language = c.language;
     ASSERT_TRUE(env.init_and_start());
-    menu_handle bar = get_menu(main_window);
+    menu_handle bar = get_menu(win.main_window);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(text_of(bar, 0, MF_BYPOSITION), c.game);
     EXPECT_EQ(text_of(bar, 50003, MF_BYCOMMAND), c.fullscreen);
     // The placeholders are gone; languages and presets are in.
     EXPECT_EQ(get_menu_state(bar, 59999, MF_BYCOMMAND), MENU_NO_ITEM);
-    EXPECT_EQ(get_menu_item_count(dsp_language_menu), 3u);
-    EXPECT_EQ(get_menu_state(dsp_language_menu, c.language - 1, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
-    EXPECT_EQ(dsp_preset_items, 4);
+    EXPECT_EQ(get_menu_item_count(win.dsp_language_menu), 3u);
+    EXPECT_EQ(get_menu_state(win.dsp_language_menu, c.language - 1, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(win.dsp_preset_items, 4);
   }
 }
 
@@ -76,8 +76,8 @@ TEST(MenuBar, PresetsCheckedAndGreyed) {
     dsp_env::settings("[Display]\nFullscreen=1\nResolution=320x200x8\n");
     ASSERT_TRUE(env.init_and_start());
     EXPECT_EQ(resolution_items(), "320x200[c]|640x480|800x600|1024x768|");
-    EXPECT_EQ(get_menu_state(get_menu(main_window), 50004, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-    EXPECT_EQ(text_of(get_menu(main_window), 50003, MF_BYCOMMAND), "&Window\tF4");
+    EXPECT_EQ(get_menu_state(get_menu(win.main_window), 50004, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    EXPECT_EQ(text_of(get_menu(win.main_window), 50003, MF_BYCOMMAND), "&Window\tF4");
   }
 }
 
@@ -85,13 +85,13 @@ TEST(MenuBar, LanguageItemReloadsTheMenuAndMovesTheCheck) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
   int reloads = env.language_reloads;
-  ko_dsp_wndproc(main_window, WM_COMMAND, 50301, 0);  // French
+  ko_dsp_wndproc(win.main_window, WM_COMMAND, 50301, 0);  // French
   EXPECT_EQ(env.language, 2);
   EXPECT_EQ(env.language_reloads, reloads + 1);
-  EXPECT_EQ(text_of(get_menu(main_window), 0, MF_BYPOSITION), "&Jeu");
-  EXPECT_EQ(get_menu_state(dsp_language_menu, 1, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
-  EXPECT_EQ(get_menu_state(dsp_language_menu, 0, MF_BYPOSITION) & MF_CHECKED, 0u);
-  ko_dsp_wndproc(main_window, WM_COMMAND, 50301, 0);  // already French: nothing
+  EXPECT_EQ(text_of(get_menu(win.main_window), 0, MF_BYPOSITION), "&Jeu");
+  EXPECT_EQ(get_menu_state(win.dsp_language_menu, 1, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(get_menu_state(win.dsp_language_menu, 0, MF_BYPOSITION) & MF_CHECKED, 0u);
+  ko_dsp_wndproc(win.main_window, WM_COMMAND, 50301, 0);  // already French: nothing
   EXPECT_EQ(env.language_reloads, reloads + 1);
 }
 
@@ -99,7 +99,7 @@ TEST(MenuBar, WithoutMultiLanguageTheLanguagePopupGoes) {
   dsp_env env;
   env.app.multi_language = 0;
   ASSERT_EQ(env.init(), 1);
-  menu_handle game = get_sub_menu(get_menu(main_window), 0);
+  menu_handle game = get_sub_menu(get_menu(win.main_window), 0);
   EXPECT_EQ(get_menu_item_count(game), 3u);
   EXPECT_EQ(text_of(game, 0, MF_BYPOSITION), "&Back to Game");
 }

@@ -9,12 +9,12 @@ using plat::headless::mode;
 TEST(Detection, DesktopModeBecomesCurrentWithoutResolution) {
   dsp_env env;
   ASSERT_EQ(env.init(), 1);
-  EXPECT_EQ(mode_count, 20);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "1024x768x32");
-  EXPECT_EQ(desktop_mode, current_mode);
-  EXPECT_EQ(window_mode, desktop_mode);
-  EXPECT_EQ(fullscreen_mode, current_mode);
-  EXPECT_EQ(dsp_eight_bit, 0);
+  EXPECT_EQ(dsp_screen.mode_count, 20);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "1024x768x32");
+  EXPECT_EQ(dsp_screen.desktop_mode, dsp_screen.current_mode);
+  EXPECT_EQ(dsp_screen.window_mode, dsp_screen.desktop_mode);
+  EXPECT_EQ(dsp_screen.fullscreen_mode, dsp_screen.current_mode);
+  EXPECT_EQ(dsp.dsp_eight_bit, 0);
   EXPECT_EQ(env.language_reloads, 1);
   EXPECT_TRUE(plat::headless::boxes().empty());
   EXPECT_EQ(plat::headless::priority_class(), plat::HIGH_PRIORITY_CLASS);
@@ -30,9 +30,9 @@ TEST(Detection, WantedResolutionIsTakenWhenOffered) {
     dsp_env env;
     dsp_env::settings(std::string("[Display]\nResolution=") + c.resolution + "\n");
     ASSERT_EQ(env.init(), 1);
-    EXPECT_EQ(dsp_env::mode_text(current_mode), c.current) << c.resolution;
-    EXPECT_EQ(dsp_env::mode_text(desktop_mode), "1024x768x32");
-    EXPECT_EQ(dsp_eight_bit, std::string(c.current) == "800x600x8" ? 1 : 0);
+    EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), c.current) << c.resolution;
+    EXPECT_EQ(dsp_env::mode_text(dsp_screen.desktop_mode), "1024x768x32");
+    EXPECT_EQ(dsp.dsp_eight_bit, std::string(c.current) == "800x600x8" ? 1 : 0);
   }
 }
 
@@ -40,16 +40,16 @@ TEST(Detection, EightBitDesktopSetsTheOption) {
   dsp_env env;
   plat::headless::set_desktop(800, 600, 8);
   ASSERT_EQ(env.init(), 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "800x600x8");
-  EXPECT_EQ(dsp_eight_bit, 1);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "800x600x8");
+  EXPECT_EQ(dsp.dsp_eight_bit, 1);
 }
 
 TEST(Detection, DesktopIsTheLastEqualEntryCurrentTheFirst) {
   dsp_env env;
   plat::headless::set_modes({{640, 480, 32, 60, 0}, {1024, 768, 32, 60, 0}, {1024, 768, 32, 75, 0}});
   ASSERT_EQ(env.init(), 1);
-  EXPECT_EQ(current_mode, 1);
-  EXPECT_EQ(desktop_mode, 2);
+  EXPECT_EQ(dsp_screen.current_mode, 1);
+  EXPECT_EQ(dsp_screen.desktop_mode, 2);
 }
 
 TEST(Detection, NoModesShowsTheLongMessageTwiceAndFails) {
@@ -69,9 +69,9 @@ TEST(Detection, OnlyTheFirstHundredModesAreStored) {
   for (uint32_t i = 0; i < 130; ++i) many.push_back({320 + 8 * i, 200, 16, 60, 0});
   plat::headless::set_modes(many);
   ASSERT_EQ(env.init(), 1);
-  EXPECT_EQ(mode_count, 100);
-  EXPECT_EQ(video_modes[99].width, 320 + 8 * 98);
-  EXPECT_EQ(current_mode, 0);
+  EXPECT_EQ(dsp_screen.mode_count, 100);
+  EXPECT_EQ(dsp_screen.video_modes[99].width, 320 + 8 * 98);
+  EXPECT_EQ(dsp_screen.current_mode, 0);
 }
 
 TEST(Detection, EachFailedCallShowsItsMessageWithTheTitle) {
@@ -109,9 +109,9 @@ TEST(Detection, EachFailedCallShowsItsMessageWithTheTitle) {
 TEST(Detection, ASecondDetectionAddsNoDuplicates) {
   dsp_env env;
   ASSERT_EQ(env.init(), 1);
-  int16_t before = mode_count;
+  int16_t before = dsp_screen.mode_count;
   ASSERT_EQ(ko_dsp_detect_modes(1), 1);
-  EXPECT_EQ(mode_count, before);
+  EXPECT_EQ(dsp_screen.mode_count, before);
 }
 
 TEST(Modes, FindSkipsStandardVgaEntries) {
@@ -121,9 +121,9 @@ TEST(Modes, FindSkipsStandardVgaEntries) {
                              {1024, 768, 32, 60, 0}});
   ASSERT_EQ(env.init(), 1);
   // The menu build turned the standard VGA entry into Mode X.
-  EXPECT_EQ(video_modes[0].kind, KO_MODE_MODEX);
+  EXPECT_EQ(dsp_screen.video_modes[0].kind, KO_MODE_MODEX);
   EXPECT_EQ(ko_dsp_find_mode(320, 200, 8), 0);
-  video_modes[0].kind = KO_MODE_STANDARD_VGA;
+  dsp_screen.video_modes[0].kind = KO_MODE_STANDARD_VGA;
   EXPECT_EQ(ko_dsp_find_mode(320, 200, 8), 1);
   EXPECT_EQ(ko_dsp_find_mode(320, 200, 16), KO_NO_MODE);
 }
@@ -134,14 +134,14 @@ TEST(Switching, WindowAndFullScreenModesAreRemembered) {
   EXPECT_EQ(env.ready, 1);
   int16_t m640 = ko_dsp_find_mode(640, 480, 16);
   ko_dsp_set_mode(m640);
-  EXPECT_EQ(current_mode, m640);
-  EXPECT_EQ(window_mode, m640);
-  EXPECT_EQ(dsp_created, 1);
-  dsp_fullscreen = 1;
+  EXPECT_EQ(dsp_screen.current_mode, m640);
+  EXPECT_EQ(dsp_screen.window_mode, m640);
+  EXPECT_EQ(dsp.dsp_created, 1);
+  dsp.dsp_fullscreen = 1;
   int16_t m800 = ko_dsp_find_mode(800, 600, 8);
   ko_dsp_set_mode(m800);
-  EXPECT_EQ(fullscreen_mode, m800);
-  EXPECT_EQ(window_mode, m640);
+  EXPECT_EQ(dsp_screen.fullscreen_mode, m800);
+  EXPECT_EQ(dsp_screen.window_mode, m640);
   EXPECT_EQ(env.fullscreen, 1);
   EXPECT_TRUE(plat::headless::boxes().empty());
 }
@@ -149,14 +149,14 @@ TEST(Switching, WindowAndFullScreenModesAreRemembered) {
 TEST(Switching, FailedSwitchFallsBackToTheDesktopInAWindow) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
-  int16_t before_window = window_mode;
-  dsp_fullscreen = 1;
+  int16_t before_window = dsp_screen.window_mode;
+  dsp.dsp_fullscreen = 1;
   plat::headless::fail_next(dd_call::set_display_mode, plat::DDERR_INVALIDMODE, 1);
   ko_dsp_set_mode(ko_dsp_find_mode(640, 480, 8));
-  EXPECT_EQ(dsp_fullscreen, 0);
-  EXPECT_EQ(current_mode, desktop_mode);
-  EXPECT_EQ(window_mode, before_window);
-  EXPECT_EQ(dsp_created, 1);
+  EXPECT_EQ(dsp.dsp_fullscreen, 0);
+  EXPECT_EQ(dsp_screen.current_mode, dsp_screen.desktop_mode);
+  EXPECT_EQ(dsp_screen.window_mode, before_window);
+  EXPECT_EQ(dsp.dsp_created, 1);
   EXPECT_EQ(dsp_env::box_texts(),
             (std::vector<std::string>{"An error occured while switching video mode. Using default video mode."}));
   EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 0);
@@ -189,11 +189,11 @@ TEST(Start, FullScreenWarmUpIsBoundedAndWindowHasNone) {
     ASSERT_EQ(env.init(), 1);
     int locks = plat::headless::call_count(dd_call::lock);
     ASSERT_EQ(env.start(), 1);
-    EXPECT_EQ(dsp_fullscreen, 1);
+    EXPECT_EQ(dsp.dsp_fullscreen, 1);
     // 1100 repetitions of three copies at 320 pixels wide (plus the redraws).
     EXPECT_GE(plat::headless::call_count(dd_call::lock) - locks, 3300);
     EXPECT_EQ(env.mode_export.width, 320);
-    EXPECT_EQ(env.screen_export.pixels, screen_buffer.pixels);
+    EXPECT_EQ(env.screen_export.pixels, dsp_screen.screen_buffer.pixels);
   }
   {
     // The five-second bound is a difference of tick counts, so a clock that

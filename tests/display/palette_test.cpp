@@ -104,11 +104,12 @@ TEST(Palette, SetAppliesThroughTheBackEndAndShowsAtTheNextCopy) {
   p.rgb[7][1] = 0x34;
   p.rgb[7][2] = 0x56;
   ko_pal_set(&p);
-  EXPECT_EQ(palette_set, 1);
-  EXPECT_EQ(display_palette[21], 0x12);
-  EXPECT_EQ(rgb32[7], 0x123456u);
-  std::memset(screen_buffer.pixels, 7, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
-  ko_dsp_show_image(&screen_buffer, 0);
+  EXPECT_EQ(dsp.palette_set, 1);
+  EXPECT_EQ(dsp_screen.display_palette[21], 0x12);
+  EXPECT_EQ(backend.rgb32[7], 0x123456u);
+  std::memset(dsp_screen.screen_buffer.pixels, 7,
+              static_cast<size_t>(dsp_screen.screen_buffer.width) * dsp_screen.screen_buffer.height);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   ko_dsp_present();
   ASSERT_FALSE(plat::headless::frames().empty());
   EXPECT_EQ(plat::headless::frames().back().rgb(10, 10), 0x123456u);
@@ -122,25 +123,25 @@ TEST(Palette, SetEntryChangesOneEntryAndIgnoresOtherIndices) {
     dsp_env env;
     dsp_env::settings(settings);
     ASSERT_TRUE(env.init_and_start());
-    const bool eight = video_modes[current_mode].bits_per_pixel == 8;
+    const bool eight = dsp_screen.video_modes[dsp_screen.current_mode].bits_per_pixel == 8;
     KO_PALETTE p = make_palette(1, 2, 3);
     ko_pal_set(&p);
     ko_pal_set_entry(7, 0x12, 0x34, 0x56);
-    EXPECT_EQ(display_palette[21], 0x12);
-    EXPECT_EQ(display_palette[23], 0x56);
-    EXPECT_EQ(display_palette[24], 1);
+    EXPECT_EQ(dsp_screen.display_palette[21], 0x12);
+    EXPECT_EQ(dsp_screen.display_palette[23], 0x56);
+    EXPECT_EQ(dsp_screen.display_palette[24], 1);
     if (eight) {
       const auto& f = plat::headless::frames().back();
       EXPECT_EQ(f.palette[7].green, 0x34);
       EXPECT_EQ(f.palette[8].green, 2);
     } else {
-      EXPECT_EQ(rgb32[7], 0x123456u);
+      EXPECT_EQ(backend.rgb32[7], 0x123456u);
     }
-    const std::vector<uint8_t> before(display_palette, display_palette + 768);
+    const std::vector<uint8_t> before(dsp_screen.display_palette, dsp_screen.display_palette + 768);
     const uint64_t frames = plat::headless::frame_count();
     ko_pal_set_entry(256, 9, 9, 9);
     ko_pal_set_entry(-1, 9, 9, 9);
-    EXPECT_EQ(std::vector<uint8_t>(display_palette, display_palette + 768), before);
+    EXPECT_EQ(std::vector<uint8_t>(dsp_screen.display_palette, dsp_screen.display_palette + 768), before);
     EXPECT_EQ(plat::headless::frame_count(), frames);
   }
 }

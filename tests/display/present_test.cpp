@@ -7,7 +7,8 @@ namespace {
 using plat::headless::dd_call;
 
 void fill_buffer(uint8_t index) {
-  std::memset(screen_buffer.pixels, index, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+  std::memset(dsp_screen.screen_buffer.pixels, index,
+              static_cast<size_t>(dsp_screen.screen_buffer.width) * dsp_screen.screen_buffer.height);
 }
 
 KO_PALETTE grey_palette() {
@@ -22,7 +23,7 @@ TEST(Present, WindowShowsTheClientArea) {
   KO_PALETTE p = grey_palette();
   ko_pal_set(&p);
   fill_buffer(9);
-  ko_dsp_show_image(&screen_buffer, 0);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   EXPECT_EQ(ko_dsp_present(), 1);
   const auto& f = plat::headless::frames().back();
   EXPECT_EQ(f.width, 320u);
@@ -38,10 +39,10 @@ TEST(Present, FullScreenCentresTheBufferWithBlackAround) {
   KO_PALETTE p = grey_palette();
   ko_pal_set(&p);
   fill_buffer(255);
-  EXPECT_EQ(screen_buffer.x, 160);
-  EXPECT_EQ(screen_buffer.y, 140);
-  EXPECT_EQ(game_rect.left, 160);
-  ko_dsp_show_image(&screen_buffer, 0);
+  EXPECT_EQ(dsp_screen.screen_buffer.x, 160);
+  EXPECT_EQ(dsp_screen.screen_buffer.y, 140);
+  EXPECT_EQ(dsp.game_rect.left, 160);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   EXPECT_EQ(ko_dsp_present(), 1);
   const auto& f = plat::headless::frames().back();
   EXPECT_EQ(f.width, 640u);
@@ -81,7 +82,7 @@ TEST(Present, LockThatStaysLostGivesUpWithoutClosing) {
   int locks = plat::headless::call_count(dd_call::lock);
   plat::headless::fail_next(dd_call::lock, plat::DDERR_SURFACELOST, 1000);
   plat::headless::fail_next(dd_call::restore, plat::DDERR_GENERIC, 1000);
-  ko_dsp_show_image(&screen_buffer, 0);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   int tries = plat::headless::call_count(dd_call::lock) - locks;
   EXPECT_GT(tries, 1);
   EXPECT_LE(tries, 16);
@@ -92,7 +93,7 @@ TEST(Present, OtherLockErrorsClose) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
   plat::headless::fail_next(dd_call::lock, plat::DDERR_GENERIC, 1);
-  ko_dsp_show_image(&screen_buffer, 0);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   EXPECT_EQ(dsp_env::drain(plat::WM_CLOSE), 1);
 }
 
@@ -102,10 +103,10 @@ TEST(Present, CloseRestoresTheDesktopModeAndClearsTheScreen) {
   ASSERT_TRUE(env.init_and_start());
   fill_buffer(3);
   env.close();
-  EXPECT_EQ(current_mode, desktop_mode);
-  EXPECT_EQ(dsp_fullscreen, 0);
-  EXPECT_EQ(dsp_created, 0);
-  EXPECT_EQ(screen_buffer.pixels, nullptr);
+  EXPECT_EQ(dsp_screen.current_mode, dsp_screen.desktop_mode);
+  EXPECT_EQ(dsp.dsp_fullscreen, 0);
+  EXPECT_EQ(dsp.dsp_created, 0);
+  EXPECT_EQ(dsp_screen.screen_buffer.pixels, nullptr);
   EXPECT_NE(dsp_env::settings_text().find("Resolution=640x480x8"), std::string::npos);
   EXPECT_NE(dsp_env::settings_text().find("Fullscreen=1"), std::string::npos);
 }

@@ -9,17 +9,17 @@ struct registry : dsp_env {
   int16_t real_w = 0, real_h = 0;
   registry() {
     EXPECT_TRUE(init_and_start());
-    real_w = screen_buffer.width;
-    real_h = screen_buffer.height;
+    real_w = dsp_screen.screen_buffer.width;
+    real_h = dsp_screen.screen_buffer.height;
   }
   ~registry() {
-    screen_buffer.width = real_w;
-    screen_buffer.height = real_h;
+    dsp_screen.screen_buffer.width = real_w;
+    dsp_screen.screen_buffer.height = real_h;
   }
   // The size the registry scales to (the pixels are not touched here).
   void buffer(int16_t w, int16_t h) {
-    screen_buffer.width = w;
-    screen_buffer.height = h;
+    dsp_screen.screen_buffer.width = w;
+    dsp_screen.screen_buffer.height = h;
     ko_rect_rescale_all();
   }
 };
@@ -69,8 +69,8 @@ TEST(Rects, ARealResizeRescales) {
   registry env;
   KO_RECT r = {100, 50, 20, 10};
   ASSERT_EQ(ko_rect_register(&r), 1);
-  ko_win_set_size(window_rect.left, window_rect.top, 640, 400, nullptr);
-  EXPECT_EQ(screen_buffer.width, 640);
+  ko_win_set_size(dsp.window_rect.left, dsp.window_rect.top, 640, 400, nullptr);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 640);
   EXPECT_EQ(r.x, 200);
   EXPECT_EQ(r.y, 100);
   ko_rect_unregister(&r);

@@ -11,8 +11,8 @@ TEST(Snapshot, TakesTheFirstFreeNumber) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
   for (const char* n : {"Snap0000.pcx", "Snap0001.pcx", "Snap0003.pcx"}) temp_dir::write(n, "old");
-  screen_buffer.pixels[0] = 200;
-  ko_dsp_wndproc(main_window, plat::WM_KEYDOWN, plat::VK_F9, 0);
+  dsp_screen.screen_buffer.pixels[0] = 200;
+  ko_dsp_wndproc(win.main_window, plat::WM_KEYDOWN, plat::VK_F9, 0);
   ASSERT_TRUE(exists("Snap0002.pcx"));
   EXPECT_EQ(temp_dir::read("Snap0003.pcx"), "old");
   EXPECT_EQ(ko_dsp_snapshot(), 1);
@@ -32,7 +32,7 @@ TEST(Snapshot, TakesTheFirstFreeNumber) {
 TEST(Snapshot, AFailedWriteLeavesNoFile) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
-  ko_img_free(&screen_buffer);  // nothing to write
+  ko_img_free(&dsp_screen.screen_buffer);  // nothing to write
   EXPECT_EQ(ko_dsp_snapshot(), 0);
   EXPECT_FALSE(exists("Snap0000.pcx"));
   EXPECT_FALSE(exists("Snap0000.part"));

@@ -26,11 +26,11 @@ TEST(Splash, OpensCentredOwnsBoxesAndClosesToTheMainWindow) {
   temp_dir::write("TEXTS.TXT", "[Splash_eng]\nBitmap=SPLASH.PCX\nText=Loading\nPosX=4\nPosY=6\nColorR=255\n");
   uint64_t frames = plat::headless::frame_count();
   ASSERT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 1);
-  ASSERT_NE(splash_window, nullptr);
-  EXPECT_EQ(msgbox_owner, splash_window);
+  ASSERT_NE(splash.splash_window, nullptr);
+  EXPECT_EQ(win.msgbox_owner, splash.splash_window);
   EXPECT_FALSE(plat::headless::cursor_visible());
   plat::headless::window_state st{};
-  ASSERT_TRUE(plat::headless::get_window_state(splash_window, st));
+  ASSERT_TRUE(plat::headless::get_window_state(splash.splash_window, st));
   EXPECT_TRUE(st.visible);
   EXPECT_TRUE(st.topmost);
   EXPECT_EQ((st.window.left + st.window.right) / 2, 512);
@@ -41,11 +41,11 @@ TEST(Splash, OpensCentredOwnsBoxesAndClosesToTheMainWindow) {
   EXPECT_EQ(f.rgb(1, 10), 0x00FF00u);
 
   ASSERT_TRUE(env.init_and_start());
-  EXPECT_EQ(msgbox_owner, splash_window);
+  EXPECT_EQ(win.msgbox_owner, splash.splash_window);
   ko_splash_close();
-  EXPECT_EQ(splash_window, nullptr);
-  EXPECT_EQ(msgbox_owner, main_window);
-  ASSERT_TRUE(plat::headless::get_window_state(main_window, st));
+  EXPECT_EQ(splash.splash_window, nullptr);
+  EXPECT_EQ(win.msgbox_owner, win.main_window);
+  ASSERT_TRUE(plat::headless::get_window_state(win.main_window, st));
   EXPECT_TRUE(st.visible);
 }
 
@@ -71,14 +71,14 @@ TEST(Splash, PaintDrawsTheTextOverThePicture) {
     temp_dir::write("TEXTS.TXT", std::string("[Splash_eng]\nBitmap=SPLASH.PCX\n") + c.keys);
     ASSERT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 1);
     // The direct paint at opening, then one through the window procedure.
-    plat::redraw_window(splash_window, plat::RDW_INVALIDATE);
+    plat::redraw_window(splash.splash_window, plat::RDW_INVALIDATE);
     plat::message m{};
     while (plat::peek_message(m, plat::PM_REMOVE)) plat::dispatch_message(m);
     auto& log = plat::headless::paints();
     ASSERT_EQ(log.size(), c.has_text ? 2u : 0u);
     ASSERT_EQ(plat::headless::frame_count(), 2u);
     for (size_t i = 0; i < log.size(); ++i) {
-      EXPECT_EQ(log[i].window, splash_window);
+      EXPECT_EQ(log[i].window, splash.splash_window);
       EXPECT_EQ(log[i].frames_before, i + 1);  // after that paint's picture
       EXPECT_EQ(log[i].text, c.text);
       EXPECT_EQ(log[i].x, c.x);
@@ -99,12 +99,12 @@ TEST(Splash, FullScreenRedrawShowsThePictureCentred) {
   ASSERT_EQ(env.init(), 1);
   ASSERT_EQ(env.start(), 1) << (plat::headless::boxes().empty() ? "" : plat::headless::boxes()[0].text);
   // Centred in the 320 x 200 buffer: rows 90..109, columns 140..179.
-  EXPECT_EQ(screen_buffer.pixels[95 * 320 + 150], 5);
-  EXPECT_EQ(screen_buffer.pixels[100 * 320 + 150], 9);
-  EXPECT_EQ(screen_buffer.pixels[10 * 320 + 10], 0);
+  EXPECT_EQ(dsp_screen.screen_buffer.pixels[95 * 320 + 150], 5);
+  EXPECT_EQ(dsp_screen.screen_buffer.pixels[100 * 320 + 150], 9);
+  EXPECT_EQ(dsp_screen.screen_buffer.pixels[10 * 320 + 10], 0);
   EXPECT_EQ(plat::headless::frames().back().rgb(150, 95), 0xFF0000u);
   ko_splash_close();
-  EXPECT_EQ(screen_buffer.pixels[95 * 320 + 150], 0);
+  EXPECT_EQ(dsp_screen.screen_buffer.pixels[95 * 320 + 150], 0);
 }
 
 TEST(Splash, NoBitmapOrNoPictureMeansNoSplash) {
@@ -112,9 +112,9 @@ TEST(Splash, NoBitmapOrNoPictureMeansNoSplash) {
   temp_dir::write("TEXTS.TXT", "[Splash_eng]\nText=Hello\n[Other]\nBitmap=MISSING.PCX\n");
   EXPECT_EQ(ko_splash_open("TEXTS.TXT", "Splash_eng", &env.app), 0);
   EXPECT_EQ(ko_splash_open("TEXTS.TXT", "Other", &env.app), 0);
-  EXPECT_EQ(splash_window, nullptr);
+  EXPECT_EQ(splash.splash_window, nullptr);
   ko_splash_close();  // also when none was opened
-  EXPECT_EQ(splash_window, nullptr);
+  EXPECT_EQ(splash.splash_window, nullptr);
 }
 
 }  // namespace

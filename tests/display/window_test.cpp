@@ -10,13 +10,13 @@ TEST(Settings, NoDisplaySectionGivesACentredBaseWindowAndWritesAllKeys) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
   // The headless menu bar adds 20 rows; the desktop is 1024 x 768.
-  EXPECT_EQ(window_rect.left, (1024 - 320) / 2);
-  EXPECT_EQ(window_rect.top, (768 - 220) / 2);
-  EXPECT_EQ(rect_width(client_rect), 320);
-  EXPECT_EQ(rect_height(client_rect), 200);
-  EXPECT_EQ(screen_buffer.width, 320);
-  EXPECT_EQ(screen_buffer.height, 200);
-  EXPECT_EQ(dsp_fullscreen, 0);
+  EXPECT_EQ(dsp.window_rect.left, (1024 - 320) / 2);
+  EXPECT_EQ(dsp.window_rect.top, (768 - 220) / 2);
+  EXPECT_EQ(rect_width(dsp.client_rect), 320);
+  EXPECT_EQ(rect_height(dsp.client_rect), 200);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
+  EXPECT_EQ(dsp_screen.screen_buffer.height, 200);
+  EXPECT_EQ(dsp.dsp_fullscreen, 0);
   EXPECT_NE(dsp_env::settings_text().find("Fullscreen=1"), std::string::npos);  // marked at start
   env.close();
   std::string text = dsp_env::settings_text();
@@ -30,12 +30,12 @@ TEST(Settings, RoundTripKeepsWindowAndFullPosition) {
   dsp_env env;
   dsp_env::settings("[Display]\nWindowPosition=10,30,400,300\nFullPosition=5,6,640,400\nFullscreen=0\n");
   ASSERT_TRUE(env.init_and_start());
-  EXPECT_EQ(window_rect.left, 10);
-  EXPECT_EQ(window_rect.top, 30);
-  EXPECT_EQ(screen_buffer.width, 400);
-  EXPECT_EQ(screen_buffer.height, 300);
-  EXPECT_EQ(game_rect.left, 5);
-  EXPECT_EQ(rect_width(game_rect), 640);
+  EXPECT_EQ(dsp.window_rect.left, 10);
+  EXPECT_EQ(dsp.window_rect.top, 30);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 400);
+  EXPECT_EQ(dsp_screen.screen_buffer.height, 300);
+  EXPECT_EQ(dsp.game_rect.left, 5);
+  EXPECT_EQ(rect_width(dsp.game_rect), 640);
   env.close();
   std::string text = dsp_env::settings_text();
   EXPECT_NE(text.find("WindowPosition=10,30,400,300"), std::string::npos) << text;
@@ -46,19 +46,19 @@ TEST(Settings, BadNumbersLeaveTheStateAlone) {
   dsp_env env;
   dsp_env::settings("[Display]\nWindowPosition=10,30\nResolution=640x480\nFullPosition=x\n");
   ASSERT_EQ(env.init(), 1);
-  EXPECT_EQ(wanted_mode.width, 0);
-  EXPECT_EQ(game_rect.left, 0);
-  EXPECT_EQ(game_rect.right, 0);
+  EXPECT_EQ(dsp.wanted_mode.width, 0);
+  EXPECT_EQ(dsp.game_rect.left, 0);
+  EXPECT_EQ(dsp.game_rect.right, 0);
 }
 
 TEST(Settings, ClientBelowTheMinimumIsRaisedToIt) {
   dsp_env env;
   dsp_env::settings("[Display]\nWindowPosition=0,0,100,50\n");
   ASSERT_TRUE(env.init_and_start());
-  EXPECT_EQ(rect_width(client_rect), 320);
-  EXPECT_EQ(rect_height(client_rect), 200);
-  EXPECT_EQ(screen_buffer.width, 320);
-  EXPECT_EQ(screen_buffer.height, 200);
+  EXPECT_EQ(rect_width(dsp.client_rect), 320);
+  EXPECT_EQ(rect_height(dsp.client_rect), 200);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
+  EXPECT_EQ(dsp_screen.screen_buffer.height, 200);
 }
 
 TEST(Settings, WorkAreaRules) {
@@ -75,10 +75,10 @@ TEST(Settings, WorkAreaRules) {
     dsp_env env;
     dsp_env::settings(std::string("[Display]\nWindowPosition=") + c.position + "\n");
     ASSERT_EQ(env.init(), 1);
-    EXPECT_EQ(window_rect.left, c.left) << c.position;
-    EXPECT_EQ(window_rect.top, c.top) << c.position;
-    EXPECT_EQ(rect_width(window_rect), c.width) << c.position;
-    EXPECT_EQ(rect_height(window_rect), c.height) << c.position;
+    EXPECT_EQ(dsp.window_rect.left, c.left) << c.position;
+    EXPECT_EQ(dsp.window_rect.top, c.top) << c.position;
+    EXPECT_EQ(rect_width(dsp.window_rect), c.width) << c.position;
+    EXPECT_EQ(rect_height(dsp.window_rect), c.height) << c.position;
   }
 }
 
@@ -103,14 +103,14 @@ TEST(Fullscreen, ToggleGoesToTheFullScreenModeAndBack) {
   dsp_env env;
   dsp_env::settings("[Display]\nResolution=640x480x16\n");
   ASSERT_TRUE(env.init_and_start());
-  ASSERT_EQ(dsp_fullscreen, 0);
+  ASSERT_EQ(dsp.dsp_fullscreen, 0);
   EXPECT_EQ(ko_dsp_toggle_fullscreen(), 0);
-  EXPECT_EQ(dsp_fullscreen, 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "640x480x16");
+  EXPECT_EQ(dsp.dsp_fullscreen, 1);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "640x480x16");
   EXPECT_EQ(env.fullscreen, 1);
   EXPECT_EQ(env.hires, 1);
   EXPECT_EQ(ko_dsp_toggle_fullscreen(), 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "1024x768x32");
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "1024x768x32");
   EXPECT_EQ(env.fullscreen, 0);
 }
 
@@ -118,15 +118,15 @@ TEST(Fullscreen, LowResPresetSwitchesAtEightBits) {
   dsp_env env;
   ASSERT_TRUE(env.init_and_start());
   EXPECT_EQ(ko_dsp_lowres_fullscreen(), 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "320x200x8");
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "320x200x8");
   EXPECT_EQ(env.lowres, 1);
   EXPECT_EQ(env.hires, 0);
-  EXPECT_EQ(screen_buffer.width, 320);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
   EXPECT_EQ(ko_dsp_hires_fullscreen(), 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "640x480x8");
-  EXPECT_EQ(screen_buffer.width, 640);
-  EXPECT_EQ(screen_buffer.height, 480);
-  EXPECT_EQ(rect_width(game_rect), 640);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "640x480x8");
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 640);
+  EXPECT_EQ(dsp_screen.screen_buffer.height, 480);
+  EXPECT_EQ(rect_width(dsp.game_rect), 640);
 }
 
 TEST(MessageBox, LeavesAndRestoresFullScreenAndActivity) {
@@ -139,9 +139,9 @@ TEST(MessageBox, LeavesAndRestoresFullScreenAndActivity) {
   EXPECT_EQ(ko_win_msgbox("Really?", "Question", plat::MB_YESNO), plat::IDNO);
   ASSERT_EQ(plat::headless::boxes().size(), 1u);
   EXPECT_EQ(plat::headless::boxes()[0].flags, plat::MB_YESNO | plat::MB_SYSTEMMODAL);
-  EXPECT_EQ(dsp_fullscreen, 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "640x480x8");
-  EXPECT_EQ(dsp_active, 1);
+  EXPECT_EQ(dsp.dsp_fullscreen, 1);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "640x480x8");
+  EXPECT_EQ(dsp.dsp_active, 1);
   EXPECT_EQ(env.active, 1);
   EXPECT_EQ(ko_dsp_input_calls(), 2);
   EXPECT_EQ(ko_dsp_input_last(), 1);
@@ -195,17 +195,17 @@ TEST(Display, EngineCloseRequestsAndBoxesGoThroughTheDisplay) {
 
 TEST(Display, TheImageLibraryBorrowsThePaletteAndLineBufferWhileTheDisplayRuns) {
   const uint8_t* own_palette = image_hook().display_palette();
-  ASSERT_NE(own_palette, display_palette);
+  ASSERT_NE(own_palette, dsp_screen.display_palette);
   {
     dsp_env env;
     ASSERT_EQ(env.init(), 1);
-    EXPECT_EQ(image_hook().display_palette(), display_palette);
-    EXPECT_EQ(image_hook().line_buffer(100), dsp_line_buffer.data);
-    EXPECT_EQ(image_hook().line_buffer(5000), dsp_line_buffer.data);  // grown in place of the lent one
-    EXPECT_EQ(dsp_line_buffer.capacity, 5000);
+    EXPECT_EQ(image_hook().display_palette(), dsp_screen.display_palette);
+    EXPECT_EQ(image_hook().line_buffer(100), dsp_screen.dsp_line_buffer.data);
+    EXPECT_EQ(image_hook().line_buffer(5000), dsp_screen.dsp_line_buffer.data);  // grown in place of the lent one
+    EXPECT_EQ(dsp_screen.dsp_line_buffer.capacity, 5000);
   }
   EXPECT_EQ(image_hook().display_palette(), own_palette);
-  EXPECT_EQ(dsp_line_buffer.data, nullptr);
+  EXPECT_EQ(dsp_screen.dsp_line_buffer.data, nullptr);
 }
 
 TEST(Display, NothingHappensWithoutSurfaces) {
@@ -213,7 +213,7 @@ TEST(Display, NothingHappensWithoutSurfaces) {
   ASSERT_EQ(env.init(), 1);
   EXPECT_EQ(ko_dsp_present(), 0);
   EXPECT_EQ(ko_dsp_redraw(), 1);
-  ko_dsp_show_image(&screen_buffer, 0);
+  ko_dsp_show_image(&dsp_screen.screen_buffer, 0);
   EXPECT_EQ(plat::headless::frame_count(), 0u);
 }
 

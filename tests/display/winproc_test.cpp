@@ -5,7 +5,7 @@ namespace {
 
 using namespace plat;
 
-lresult send(uint32_t msg, wparam wp = 0, lparam lp = 0) { return ko_dsp_wndproc(main_window, msg, wp, lp); }
+lresult send(uint32_t msg, wparam wp = 0, lparam lp = 0) { return ko_dsp_wndproc(win.main_window, msg, wp, lp); }
 
 struct started : dsp_env {
   explicit started(const char* ini = "") {
@@ -20,27 +20,27 @@ TEST(WindowProc, KeysOneToFourResizeOnlyInFullScreen) {
   {
     started env;
     for (wparam k : {'1', '2', '3', '4'}) send(WM_KEYDOWN, k);
-    EXPECT_EQ(screen_buffer.width, 320);
-    EXPECT_EQ(screen_buffer.height, 200);
+    EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
+    EXPECT_EQ(dsp_screen.screen_buffer.height, 200);
   }
   started env("[Display]\nFullscreen=1\nResolution=640x480x8\nFullPosition=0,0,400,300\n");
-  ASSERT_EQ(screen_buffer.width, 400);
+  ASSERT_EQ(dsp_screen.screen_buffer.width, 400);
   struct {
     wparam key;
     int w, h;
   } steps[] = {{'1', 388, 300}, {'2', 400, 300}, {'3', 400, 288}, {'4', 400, 300}, {'4', 400, 312}};
   for (auto& s : steps) {
     send(WM_KEYDOWN, s.key);
-    EXPECT_EQ(screen_buffer.width, s.w);
-    EXPECT_EQ(screen_buffer.height, s.h);
-    EXPECT_EQ(rect_width(game_rect), s.w);
+    EXPECT_EQ(dsp_screen.screen_buffer.width, s.w);
+    EXPECT_EQ(dsp_screen.screen_buffer.height, s.h);
+    EXPECT_EQ(rect_width(dsp.game_rect), s.w);
   }
   // Within the limits: never below the minimum, never beyond the mode.
   for (int i = 0; i < 20; ++i) send(WM_KEYDOWN, '1');
-  EXPECT_EQ(screen_buffer.width, 328);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 328);
   for (int i = 0; i < 40; ++i) send(WM_KEYDOWN, '2');
-  EXPECT_EQ(screen_buffer.width, 640);
-  EXPECT_EQ(screen_buffer.x, 0);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 640);
+  EXPECT_EQ(dsp_screen.screen_buffer.x, 0);
 }
 
 TEST(WindowProc, F4AndAltEnterToggleFullScreen) {
@@ -53,12 +53,12 @@ TEST(WindowProc, F4AndAltEnterToggleFullScreen) {
   ASSERT_TRUE(peek_message(m, PM_REMOVE));
   EXPECT_EQ(m.msg, WM_LBUTTONDOWN);
   send(WM_SYSKEYUP, VK_RETURN);
-  EXPECT_EQ(dsp_fullscreen, 1);
+  EXPECT_EQ(dsp.dsp_fullscreen, 1);
   EXPECT_EQ(dsp_env::drain(WM_LBUTTONDOWN), 1);
   send(WM_COMMAND, 50003);
   EXPECT_EQ(dsp_env::drain(WM_SYSKEYUP), 1);
   send(WM_SYSKEYUP, VK_RETURN);
-  EXPECT_EQ(dsp_fullscreen, 0);
+  EXPECT_EQ(dsp.dsp_fullscreen, 0);
 }
 
 TEST(WindowProc, AltTabOnlyFromFullScreenAndMinimises) {
@@ -66,10 +66,10 @@ TEST(WindowProc, AltTabOnlyFromFullScreenAndMinimises) {
   send(WM_SYSKEYUP, VK_TAB);
   EXPECT_EQ(dsp_env::drain(WM_SYSCOMMAND), 0);
   send(WM_SYSKEYUP, VK_RETURN);
-  ASSERT_EQ(dsp_fullscreen, 1);
+  ASSERT_EQ(dsp.dsp_fullscreen, 1);
   dsp_env::drain(0);
   send(WM_SYSKEYUP, VK_TAB);
-  EXPECT_EQ(dsp_fullscreen, 0);
+  EXPECT_EQ(dsp.dsp_fullscreen, 0);
   EXPECT_EQ(dsp_env::drain(WM_SYSCOMMAND), 1);
 }
 
@@ -86,10 +86,10 @@ TEST(WindowProc, ActivationMinimiseRestoreAndClick) {
   EXPECT_EQ(env.active, 0);
   EXPECT_EQ(headless::priority_class(), NORMAL_PRIORITY_CLASS);
   send(WM_SYSCOMMAND, SC_MINIMIZE);
-  EXPECT_EQ(dsp_minimized, 1);
+  EXPECT_EQ(dsp.dsp_minimized, 1);
   EXPECT_EQ(env.active, 0);
   send(WM_SYSCOMMAND, SC_RESTORE);
-  EXPECT_EQ(dsp_minimized, 0);
+  EXPECT_EQ(dsp.dsp_minimized, 0);
   EXPECT_EQ(env.active, 1);
   send(WM_ENTERSIZEMOVE);
   EXPECT_EQ(env.active, 0);
@@ -102,23 +102,23 @@ TEST(WindowProc, ActivationMinimiseRestoreAndClick) {
 TEST(WindowProc, MaximiseIsLowResFullScreen) {
   started env;
   EXPECT_EQ(send(WM_SYSCOMMAND, SC_MAXIMIZE), 0);
-  EXPECT_EQ(dsp_fullscreen, 1);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "320x200x8");
+  EXPECT_EQ(dsp.dsp_fullscreen, 1);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "320x200x8");
   EXPECT_EQ(dsp_env::drain(WM_LBUTTONDOWN), 1);
 }
 
 TEST(WindowProc, MenuLoopInASmallFullScreenModeSwitchesUpAndComesBack) {
   started env("[Display]\nFullscreen=1\nResolution=320x200x8\n");
-  ASSERT_EQ(dsp_env::mode_text(current_mode), "320x200x8");
+  ASSERT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "320x200x8");
   dsp_set_active_flag(1);
   send(WM_ENTERMENULOOP);
   EXPECT_EQ(env.active, 0);
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "1024x768x8");
-  EXPECT_EQ(dsp_fullscreen, 1);
-  EXPECT_EQ(dsp_menu_switched, 1);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "1024x768x8");
+  EXPECT_EQ(dsp.dsp_fullscreen, 1);
+  EXPECT_EQ(dsp.dsp_menu_switched, 1);
   // The posted repeat runs in the large mode and copies the picture.
   EXPECT_EQ(dsp_env::drain(WM_ENTERMENULOOP, true), 1);
-  EXPECT_EQ(dsp_menu_switched, 0);
+  EXPECT_EQ(dsp.dsp_menu_switched, 0);
 }
 
 // In a window the screen buffer goes straight to the window, without a
@@ -134,7 +134,8 @@ TEST(WindowProc, FlipToGdiCopiesTheBufferToTheWindowOnly) {
     KO_PALETTE grey;
     for (int i = 0; i < 256; ++i) grey.rgb[i][0] = grey.rgb[i][1] = grey.rgb[i][2] = static_cast<uint8_t>(i);
     ko_pal_set(&grey);
-    std::memset(screen_buffer.pixels, 9, static_cast<size_t>(screen_buffer.width) * screen_buffer.height);
+    std::memset(dsp_screen.screen_buffer.pixels, 9,
+                static_cast<size_t>(dsp_screen.screen_buffer.width) * dsp_screen.screen_buffer.height);
     const uint64_t before = headless::frame_count();
     ko_win_flip_to_gdi();
     ASSERT_EQ(headless::frame_count() > before, c.shown);
@@ -160,56 +161,56 @@ TEST(WindowProc, EightBitOptionAndUnsupportedSize) {
   {
     started env;
     send(WM_COMMAND, 50004);
-    EXPECT_EQ(dsp_eight_bit, 1);
-    EXPECT_EQ(dsp_env::mode_text(current_mode), "1024x768x8");
+    EXPECT_EQ(dsp.dsp_eight_bit, 1);
+    EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "1024x768x8");
     send(WM_COMMAND, 50004);
-    EXPECT_EQ(dsp_eight_bit, 0);
-    EXPECT_EQ(dsp_env::mode_text(current_mode), "1024x768x32");
+    EXPECT_EQ(dsp.dsp_eight_bit, 0);
+    EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "1024x768x32");
   }
   dsp_env env;
   headless::set_modes({{1024, 768, 32, 60, 0}});
   ASSERT_TRUE(env.init_and_start());
   send(WM_COMMAND, 50004);
-  EXPECT_EQ(dsp_eight_bit, 0);
+  EXPECT_EQ(dsp.dsp_eight_bit, 0);
   EXPECT_EQ(dsp_env::box_texts(), (std::vector<std::string>{"This resolution isn't supported!"}));
 }
 
 TEST(WindowProc, PresetItemsAndDefaultSize) {
   started env;
   send(WM_COMMAND, 50101);  // 640 x 480 at the current depth
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "640x480x32");
-  EXPECT_EQ(window_mode, current_mode);
-  ko_win_set_size(window_rect.left, window_rect.top, 500, 400, nullptr);
-  EXPECT_EQ(screen_buffer.width, 500);
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "640x480x32");
+  EXPECT_EQ(dsp_screen.window_mode, dsp_screen.current_mode);
+  ko_win_set_size(dsp.window_rect.left, dsp.window_rect.top, 500, 400, nullptr);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 500);
   send(WM_COMMAND, 50005);
-  EXPECT_EQ(screen_buffer.width, 320);
-  EXPECT_EQ(rect_width(client_rect), 320);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
+  EXPECT_EQ(rect_width(dsp.client_rect), 320);
 }
 
 TEST(WindowProc, UserSizingIsTrackedByTheScreenBuffer) {
   started env;
   rect w{};
-  get_window_rect(main_window, w);
+  get_window_rect(win.main_window, w);
   // A size by the user: the window procedure sees WM_SIZE while inactive.
-  set_window_pos(main_window, nullptr, w.left, w.top, 500, 420, SWP_NOZORDER);
-  EXPECT_EQ(rect_width(client_rect), 500);
-  EXPECT_EQ(rect_height(client_rect), 400);
-  EXPECT_EQ(screen_buffer.width, 500);
-  EXPECT_EQ(screen_buffer.height, 400);
+  set_window_pos(win.main_window, nullptr, w.left, w.top, 500, 420, SWP_NOZORDER);
+  EXPECT_EQ(rect_width(dsp.client_rect), 500);
+  EXPECT_EQ(rect_height(dsp.client_rect), 400);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 500);
+  EXPECT_EQ(dsp_screen.screen_buffer.height, 400);
   EXPECT_EQ(env.screen_export.width, 500);
   // Too small: the window grows back to the minimum client area.
-  set_window_pos(main_window, nullptr, w.left, w.top, 100, 100, SWP_NOZORDER);
-  EXPECT_EQ(rect_width(client_rect), 320);
-  EXPECT_EQ(rect_height(client_rect), 200);
-  EXPECT_EQ(screen_buffer.width, 320);
+  set_window_pos(win.main_window, nullptr, w.left, w.top, 100, 100, SWP_NOZORDER);
+  EXPECT_EQ(rect_width(dsp.client_rect), 320);
+  EXPECT_EQ(rect_height(dsp.client_rect), 200);
+  EXPECT_EQ(dsp_screen.screen_buffer.width, 320);
 }
 
 TEST(WindowProc, DisplayChangeSwitchesToTheNewMode) {
   started env;
   send(WM_DISPLAYCHANGE, 16, make_lparam(800, 600));
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "800x600x16");
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "800x600x16");
   send(WM_DISPLAYCHANGE, 16, make_lparam(801, 600));  // no such mode: nothing
-  EXPECT_EQ(dsp_env::mode_text(current_mode), "800x600x16");
+  EXPECT_EQ(dsp_env::mode_text(dsp_screen.current_mode), "800x600x16");
 }
 
 TEST(WindowProc, DestroyEndsTheLoop) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/image/image_hooks.h"
+#include "display/image/image_state.h"
 #include "display/image/ko_img.h"
 #include "tests/fuzz/core_fuzz_env.h"
 
@@ -27,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ko_img_free(&img);
   }
   ko_img_free_own_line_buffer();
+  image_reset_state();
   return 0;
 }

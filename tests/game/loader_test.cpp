@@ -7,6 +7,7 @@
 
 #include "core/ko_list.h"
 #include "core/ko_mem.h"
+#include "display/display_state.h"
 #include "display/internal/dsp_state.h"
 #include "display/rects.h"
 #include "engine/engine_hooks.h"
@@ -426,7 +427,7 @@ TEST_F(LoaderTest, FloatsPersistIntoTheNextTable) {
   second.text.erase(second.text.find("[Ball]"));
   second.section("Pop_01").key("Strength", "1");
   game_hook_log().clear();
-  ASSERT_TRUE(ko_list_create(&rect_registry));
+  ASSERT_TRUE(ko_list_create(&dsp.rect_registry));
   load(second, "b");
   ASSERT_TRUE(table_loaded);
   EXPECT_FLOAT_EQ(pops[0].Radius, 7.5f);  // not given: kept
@@ -435,10 +436,10 @@ TEST_F(LoaderTest, FloatsPersistIntoTheNextTable) {
   EXPECT_STREQ(pops[0].LCD, "");
   EXPECT_FLOAT_EQ(balls[0].body.radius, 4.5f);
   // The view rectangles are registered on the first load of the run only.
-  EXPECT_EQ(ko_list_count(rect_registry), 0);
+  EXPECT_EQ(ko_list_count(dsp.rect_registry), 0);
   ko_rect_free_all();
-  ko_list_destroy(rect_registry);
-  rect_registry = nullptr;
+  ko_list_destroy(dsp.rect_registry);
+  display_reset_state();
 }
 
 TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {

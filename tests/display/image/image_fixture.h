@@ -12,6 +12,7 @@
 #include "core/ko_io.h"
 #include "core/ko_mem.h"
 #include "display/image/image_hooks.h"
+#include "display/image/image_state.h"
 #include "display/image/ko_img.h"
 #include "tests/support/core_env.h"
 
@@ -28,6 +29,7 @@ class image_test : public ::testing::Test {
   }
   void TearDown() override {
     ko_img_free_own_line_buffer();
+    image_reset_state();
     EXPECT_EQ(ko_mem_get_total(), start_total) << "blocks left allocated";
     ko_io_deinit();
   }
