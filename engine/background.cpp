@@ -1,6 +1,7 @@
 #include "engine/background.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/engine_error.h"
 #include "engine/internal/background_state.h"
@@ -20,6 +21,28 @@ int32_t clamp_offset(double v, int32_t high) {
   return static_cast<int32_t>(v);
 }
 
+// Nearest-neighbour scaling in 16.16 fixed point. Every row takes the same
+// source columns; a row that takes the same source row as the one above is
+// a copy of it.
+void scale_picture(const pcx_picture& src, uint8_t* pixels, int32_t height, int32_t width) {
+  const int64_t xstep = (int64_t(src.width) * 65536) / width;
+  const int64_t ystep = (int64_t(src.height) * 65536) / height;
+  std::vector<int32_t> columns(static_cast<size_t>(width));
+  for (int32_t c = 0; c < width; ++c) columns[c] = static_cast<int32_t>((c * xstep) >> 16);
+  int64_t previous_row = -1;
+  for (int32_t r = 0; r < height; ++r) {
+    const int64_t source_row = (r * ystep) >> 16;
+    uint8_t* out = pixels + int64_t(r) * width;
+    if (source_row == previous_row) {
+      std::memcpy(out, out - width, static_cast<size_t>(width));
+      continue;
+    }
+    const uint8_t* in = src.pixels + source_row * src.width;
+    for (int32_t c = 0; c < width; ++c) out[c] = in[columns[c]];
+    previous_row = source_row;
+  }
+}
+
 }  // namespace
 
 void load_background(const char* file_name) {
@@ -35,14 +58,7 @@ void resize_background(int32_t height, int32_t width) {
   if (int64_t(height) * width > MAX_RESIZED_PIXELS) engine_fatal(0, "Not enough memory for background");
   auto* pixels = static_cast<uint8_t*>(alloc_tagged(height * width, "background data in resize background"));
   if (!pixels) engine_fatal(0, "Not enough memory for background");
-  const pcx_picture& src = backdrop.background_picture.picture;
-  const int64_t xstep = (int64_t(src.width) * 65536) / width;
-  const int64_t ystep = (int64_t(src.height) * 65536) / height;
-  for (int32_t r = 0; r < height; ++r) {
-    const uint8_t* in = src.pixels + ((r * ystep) >> 16) * src.width;
-    uint8_t* out = pixels + int64_t(r) * width;
-    for (int32_t c = 0; c < width; ++c) out[c] = in[(c * xstep) >> 16];
-  }
+  scale_picture(backdrop.background_picture.picture, pixels, height, width);
   backdrop.background_resized.pixels = pixels;
   backdrop.background_resized.width = width;
   backdrop.background_resized.height = height;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/ko_io.h"
 #include "engine/background.h"
 #include "engine/engine_error.h"
 #include "engine/internal/def_tokens.h"
@@ -35,7 +34,7 @@ constexpr int64_t MAX_ATLAS_BYTES = int64_t(1) << 28;
 
 // The working state of one load.
 struct load_state {
-  KO_FILE* file = nullptr;
+  def_file file = {};
   char* line = nullptr;
   int32_t floors = 0;  // '#' lines counted by the first pass
   int32_t walls = 0;   // '$' lines
@@ -64,8 +63,7 @@ void fail(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (ld.file) ko_io_fclose(ld.file);
-  ld.file = nullptr;
+  close_def_file(ld.file);
   engine_fatal(0, "%s", text);
 }
 
@@ -751,17 +749,14 @@ uint8_t Load_Level(const char* definition_file, const char* map_file, uint8_t ma
   ld = {};
   ld.line = static_cast<char*>(alloc_tagged(DEF_LINE_BUFFER, "buffer in load level"));
   if (!ld.line) engine_fatal(0, "Not enough memory for 'buffer' in Load_Level()");
-  ld.file = ko_io_fopen(definition_file, "rb");
-  if (!ld.file) return load_failed();
+  if (!open_def_file(definition_file, ld.file)) return load_failed();
   allocate_tables();
 
   count_bitmap_lines();
-  ko_io_fclose(ld.file);
-  ld.file = ko_io_fopen(definition_file, "rb");
-  if (!ld.file) return load_failed();
+  close_def_file(ld.file);
+  if (!open_def_file(definition_file, ld.file)) return load_failed();
   read_definitions();
-  ko_io_fclose(ld.file);
-  ld.file = nullptr;
+  close_def_file(ld.file);
 
   allocate_world();
   check_moving_cells();

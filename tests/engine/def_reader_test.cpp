@@ -17,14 +17,19 @@ class def_reader : public engine_test {
   }
 };
 
-std::vector<std::string> read_lines(const std::string& bytes) {
-  assets::write_file("lines.txt", bytes);
-  KO_FILE* f = ko_io_fopen("lines.txt", "rb");
+std::vector<std::string> read_lines_of(const char* name) {
+  def_file f;
+  open_def_file(name, f);
   std::vector<std::string> out;
   char buffer[DEF_LINE_BUFFER];
   while (!read_def_line(f, buffer)) out.emplace_back(buffer);
-  ko_io_fclose(f);
+  close_def_file(f);
   return out;
+}
+
+std::vector<std::string> read_lines(const std::string& bytes) {
+  assets::write_file("lines.txt", bytes);
+  return read_lines_of("lines.txt");
 }
 
 TEST_F(def_reader, LineReaderEndsLinesAtCarriageReturns) {
@@ -92,6 +97,24 @@ TEST_F(def_reader, ArchiveMemberLosesTheLastCharacterOfAnUnendedLine) {
   EXPECT_EQ(Load_Level("level\\t.def", "level\\none.map", 1), 0);
   EXPECT_EQ(settings.world_columns, 7);
   EXPECT_EQ(settings.perspective_distance, 5);
+}
+
+TEST_F(def_reader, LinesAcrossTheReadBlocksComeWholeFromDiskAndFromTheArchive) {
+  // Seventy lines of 1000 characters are more than a read block holds; the
+  // last line has no line end, so the member loses its last character.
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 70; ++i) {
+    lines.emplace_back(1000, static_cast<char>('a' + i % 26));
+    text += lines.back() + "\r\n";
+  }
+  text += "tail";
+  std::vector<std::string> from_disk = lines;
+  from_disk.emplace_back("tail");
+  EXPECT_EQ(read_lines(text), from_disk);
+  use_archive({{"LINES.TXT", "", text, 0x5A}, {"NEXT", "", "x\r\n", 0}});
+  lines.emplace_back("tai");
+  EXPECT_EQ(read_lines_of("lines.txt"), lines);
 }
 
 TEST_F(def_reader, BackgroundScaleBelow100IsReportedAndKept) {

@@ -24,6 +24,7 @@
 #include "platform/plat.h"
 #include "tests/support/engine_hook_recorder.h"
 #include "tests/support/temp_dir.h"
+#include "tools/assets/archive_writer.h"
 #include "tools/assets/bytes.h"
 #include "tools/assets/def_text.h"
 #include "tools/assets/engine_pcx.h"
@@ -70,6 +71,16 @@ class engine_test : public testing::Test {
     p.height = height;
     p.pixels.assign(size_t(width) * height, colour);
     write(name, assets::engine_pcx_bytes(p));
+  }
+
+  // Starts the file layer again over an archive of these members: their
+  // names are then found there first.
+  static void use_archive(const std::vector<assets::archive_member>& members) {
+    ko_io_deinit();
+    static char archive[55] = "pak.dat";  // the file layer keeps the set-up record
+    static KO_IO_SETUP with_archive{0, archive, nullptr};
+    ASSERT_TRUE(assets::write_archive("pak.dat", members, 0x33));
+    ASSERT_EQ(ko_io_init(&with_archive), 1);
   }
 
   // Atlas settings first, as a definition file must give them.

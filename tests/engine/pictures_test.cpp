@@ -59,6 +59,60 @@ TEST_F(pictures, SizeComesFromTheBounds) {
   EXPECT_EQ(read_picture("wide.pcx"), std::vector<uint8_t>(32, 3));
 }
 
+// Pictures larger than a read block. In "odd codes" a single byte comes
+// first and every other pixel takes a code of two bytes, so that a code
+// starts on the block's last byte; "tall" promises more lines than a block
+// holds codes for.
+std::vector<assets::engine_pcx_picture> large_pictures() {
+  assets::engine_pcx_picture odd;
+  odd.width = 300;
+  odd.height = 120;
+  for (int i = 0; i < 300 * 120; ++i) odd.pixels.push_back(static_cast<uint8_t>(i == 0 ? 5 : 200 + i % 2));
+  assets::engine_pcx_picture tall;
+  tall.width = 64;
+  tall.height = 32767;
+  for (int r = 0; r < tall.height; ++r) tall.pixels.insert(tall.pixels.end(), 64, static_cast<uint8_t>(r));
+  return {odd, tall};
+}
+
+TEST_F(pictures, LargePicturesReadAlikeFromDiskAndFromTheArchive) {
+  const std::vector<assets::engine_pcx_picture> large = large_pictures();
+  std::vector<assets::archive_member> members;
+  for (size_t i = 0; i < large.size(); ++i) {
+    const std::string bytes = assets::engine_pcx_bytes(large[i]);
+    ASSERT_GT(bytes.size(), 64u * 1024);
+    write("disk" + std::to_string(i) + ".pcx", bytes);
+    members.push_back({"MEMBER" + std::to_string(i) + ".PCX", "", bytes, static_cast<uint8_t>(0x21 + i)});
+  }
+  use_archive(members);
+  for (size_t i = 0; i < large.size(); ++i) {
+    EXPECT_EQ(read_picture("disk" + std::to_string(i) + ".pcx"), large[i].pixels) << i;
+    EXPECT_EQ(read_picture("member" + std::to_string(i) + ".pcx"), large[i].pixels) << i;
+  }
+}
+
+TEST_F(pictures, ArchiveMembersAreCheckedByTheirSize) {
+  // A member's reads go on past its end, so a header cut short is read whole
+  // and the member is then too short for its lines.
+  std::string lines;
+  for (int i = 0; i < 8; ++i) lines += "\xC8\x03";  // a run of 8 a line
+  const std::string whole = pcx_with_data(8, 8, 8, lines);
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"half a header", whole.substr(0, 60)},
+      {"header alone", whole.substr(0, 128)},
+      {"fewer code bytes than lines", whole.substr(0, 128 + 7)},
+  };
+  for (const auto& c : cases) {
+    use_archive({{"M.PCX", "", c.bytes, 0x5A}, {"NEXT", "", whole, 0}});
+    EXPECT_EXIT(read_picture("m.pcx"), testing::ExitedWithCode(1),
+                testing::HasSubstr("[box] Error: The picture file is cut short : m.pcx"))
+        << c.what;
+  }
+}
+
 TEST_F(pictures, MissingPictureEndsWithExitCode1) {
   EXPECT_EXIT(read_picture("none.pcx"), testing::ExitedWithCode(1),
               testing::HasSubstr("[box] Error: Cant open the file : none.pcx"));
