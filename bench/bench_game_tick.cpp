@@ -20,10 +20,11 @@
 #include "game/game_rules.h"
 #include "game/game_tick.h"
 #include "game/internal/elements.h"
+#include "game/internal/nudge.h"
 #include "game/table.h"
-#include "platform/headless/headless.h"
 #include "platform/plat.h"
 #include "tests/support/game_hook_recorder.h"
+#include "tests/support/play_harness.h"
 #include "tools/assets/fixture_table.h"
 
 namespace {
@@ -128,7 +129,7 @@ void full_table(assets::def_text& def, assets::map_description& map, level_text_
 }
 
 void put_ball_somewhere(int i) {
-  ball_slot& slot = balls[i];
+  ball_slot& slot = table.balls[i];
   ball_body& b = slot.body;
   b.x = static_cast<float>(20 + plat::rand() % 270);
   b.z = static_cast<float>(20 + plat::rand() % 340);
@@ -156,7 +157,7 @@ struct bench_table {
     table_load("level\\full.txt", 319, 199);
     plat::srand(5);
     for (int i = 0; i < BALL_SLOTS; ++i) put_ball_somewhere(i);
-    balls_in_play = BALL_SLOTS;
+    rules.balls_in_play = BALL_SLOTS;
   }
   ~bench_table() {
     table_unload();
@@ -167,26 +168,27 @@ struct bench_table {
   // One game step with both flipper keys held half of the time; a drained
   // ball comes back somewhere else so that ten stay in play.
   void tick(uint32_t n) {
-    plat::headless::advance(10);
-    uint8_t flip = n % 50 < 25 ? 1 : 0;
-    input_player.control[SLOT_LEFT_FLIPPERS] = flip;
-    input_player.control[SLOT_RIGHT_FLIPPERS] = flip;
-    game_tick();
+    const bool flip = n % 50 < 25;
+    play_harness::set_slot(SLOT_LEFT_FLIPPERS, flip);
+    play_harness::set_slot(SLOT_RIGHT_FLIPPERS, flip);
+    harness.tick();
     for (int i = 0; i < BALL_SLOTS; ++i)
-      if (!balls[i].body.in_play) {
+      if (!table.balls[i].body.in_play) {
         put_ball_somewhere(i);
-        ++balls_in_play;
+        ++rules.balls_in_play;
       }
-    ball_lost_waiting = 0;
-    tilted = 0;
+    play.ball_lost_waiting = 0;
+    tilt.tilted = 0;
   }
   std::string dir;
   KO_CORE_SETUP core_setup;
+  play_harness harness{false};
 };
 
 void BM_game_tick_full_table(benchmark::State& state) {
-  bench_table table;
-  if (!table_loaded || target_count != MAX_TARGETS || pop_count != MAX_POPS || anim_count != MAX_ANIMS) {
+  bench_table bench;
+  if (!table.table_loaded || table.target_count != MAX_TARGETS || table.pop_count != MAX_POPS ||
+      table.anim_count != MAX_ANIMS) {
     state.SkipWithError("the full table did not load");
     return;
   }
@@ -196,7 +198,7 @@ void BM_game_tick_full_table(benchmark::State& state) {
   int32_t mem_before = ko_mem_get_total();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    table.tick(n++);
+    bench.tick(n++);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     total += ns;
     if (ns > worst) worst = ns;
@@ -209,7 +211,7 @@ void BM_game_tick_full_table(benchmark::State& state) {
   state.counters["worst_of_budget"] = worst / TICK_BUDGET_NS;
   state.counters["allocs_per_tick"] = allocs / n;
   state.counters["heap_growth"] = heap_growth;
-  state.counters["score"] = score;
+  state.counters["score"] = rules.score;
 }
 BENCHMARK(BM_game_tick_full_table)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 

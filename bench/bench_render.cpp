@@ -25,11 +25,10 @@
 #include "engine/transp.h"
 #include "engine/view.h"
 #include "game/game_hooks.h"
-#include "game/game_tick.h"
 #include "game/table.h"
 #include "game/table_view.h"
-#include "platform/headless/headless.h"
 #include "tests/support/game_hook_recorder.h"
+#include "tests/support/play_harness.h"
 #include "tools/mkdata/installation.h"
 #include "tools/render-level/fixture_level.h"
 
@@ -103,18 +102,15 @@ void BM_render_haunthall(benchmark::State& state) {
   const int w = int(state.range(0)), h = int(state.range(1));
   std::filesystem::current_path(haunt_dir);
   table_load("level\\haunt1.txt", int16_t(w - 1), int16_t(h - 1));
-  if (!table_loaded) {
+  if (!table.table_loaded) {
     state.SkipWithError("Haunthall did not load");
     return;
   }
-  for (int i = 0; i < 60; ++i) {
-    plat::headless::advance(10);
-    game_tick();
-  }
+  play_harness(false).tick(60);
   std::vector<uint8_t> backdrop(size_t(w * h), 0);
   view.render_target = backdrop.data();
-  draw_background(table_cam.x, table_cam.y);
-  haunthall_ratios[{w, h}] = measure(state, backdrop, table_cam.x, table_cam.y, view_camera_z());
+  draw_background(table.table_cam.x, table.table_cam.y);
+  haunthall_ratios[{w, h}] = measure(state, backdrop, table.table_cam.x, table.table_cam.y, view_camera_z());
   table_unload();
 }
 BENCHMARK(BM_render_haunthall)->Args({640, 480})->Args({320, 200});

@@ -9,8 +9,6 @@
 #include "game/table.h"
 #include "platform/plat.h"
 
-ball_slot balls[BALL_SLOTS];
-
 namespace {
 
 constexpr double BORDER_RESTITUTION = -0.7;
@@ -34,19 +32,19 @@ void elements_collide(ball_body* b, int ball) {
 
 // The borders at both sides and at the top; the drain is the bottom.
 void borders_collide(ball_body* b, int ball) {
-  if (b->x <= Table_x_min) {
-    b->x = static_cast<float>(Table_x_min + 1);
+  if (b->x <= table.Table_x_min) {
+    b->x = static_cast<float>(table.Table_x_min + 1);
     b->vx = static_cast<float>(BORDER_RESTITUTION * b->vx);
-    play_sound(ball_hit_snd);
-  } else if (b->x >= Table_x_max) {
-    b->x = static_cast<float>(Table_x_max - 1);
+    play_sound(table.ball_hit_snd);
+  } else if (b->x >= table.Table_x_max) {
+    b->x = static_cast<float>(table.Table_x_max - 1);
     b->vx = static_cast<float>(BORDER_RESTITUTION * b->vx);
-    play_sound(ball_hit_snd);
-  } else if (b->z <= Table_z_min) {
-    b->z = static_cast<float>(Table_z_min + 1);
+    play_sound(table.ball_hit_snd);
+  } else if (b->z <= table.Table_z_min) {
+    b->z = static_cast<float>(table.Table_z_min + 1);
     b->vz = static_cast<float>(BORDER_RESTITUTION * b->vz);
-    play_sound(ball_hit_snd);
-  } else if (b->z >= Table_z_max - 11 && b->in_play) {
+    play_sound(table.ball_hit_snd);
+  } else if (b->z >= table.Table_z_max - 11 && b->in_play) {
     ball_drained(b, ball);
   }
 }
@@ -62,7 +60,7 @@ void integrate(ball_body* b, int ball) {
     b->y += STEP_FRACTION * b->vy;
     b->z += STEP_FRACTION * b->vz;
   }
-  ball_place_object(&balls[ball]);
+  ball_place_object(&table.balls[ball]);
   b->vx = clamp_speed(b->vx);
   b->vy = clamp_speed(b->vy);
   b->vz = clamp_speed(b->vz);
@@ -93,7 +91,7 @@ void ball_step(ball_body* b, int ball) {
 }
 
 void ball_roll_anim(ball_slot* slot) {
-  asign_animation_to_object(slot->object, ball_roll_animation, -1, slot->roll_frame);
+  asign_animation_to_object(slot->object, table.ball_roll_animation, -1, slot->roll_frame);
   slot->roll_speed = std::fabs(slot->body.vx + slot->body.vz);
   slot->roll_acc += slot->roll_speed;
   if (slot->roll_acc > ROLL_FRAME_DISTANCE) {
@@ -104,7 +102,7 @@ void ball_roll_anim(ball_slot* slot) {
 
 void balls_update() {
   for (int i = 0; i < BALL_SLOTS; ++i) {
-    ball_slot* slot = &balls[i];
+    ball_slot* slot = &table.balls[i];
     if (!slot->body.in_play) continue;
     teleporter_release_balls(&slot->body, i);
     ball_step(&slot->body, i);

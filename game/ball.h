@@ -1,5 +1,6 @@
-// The balls: ten slots, each with the body the element handlers move, and the
-// fixed-step motion of every ball in play (ten sub-steps per game tick).
+// The balls: the slot of each of the ten balls (the table record holds
+// them), with the body the element handlers move, and the fixed-step motion
+// of every ball in play (ten sub-steps per game tick).
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,6 @@ struct ball_slot {
   float roll_speed;
   ball_body body;
 };
-
-extern ball_slot balls[BALL_SLOTS];
 
 void balls_update();
 void ball_step(ball_body* b, int ball);

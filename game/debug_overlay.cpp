@@ -5,10 +5,9 @@
 
 #include "engine/view.h"
 #include "game/ball.h"
+#include "game/internal/private_state.h"
 #include "game/table.h"
 #include "game/table_view.h"
-
-int32_t debug_overlay = 0;
 
 namespace {
 
@@ -18,11 +17,14 @@ constexpr double MIN_DEPTH = 5.0;
 constexpr float TELEPORTER_HALF_SIDE = 4.0f;
 
 // The camera the outlines are seen from: this frame's, shakes included.
-float cam_x, cam_y, cam_z;
+struct overlay_state {
+  float cam_x = 0.0f, cam_y = 0.0f, cam_z = 0.0f;
+};
+overlay_state overlay;
 
 void draw_flat(float x1, float z1, float x2, float z2) {
-  debug_draw_segment_3d(OVERLAY_COLOUR, cam_x, cam_y, cam_z, x1, OVERLAY_HEIGHT, z1, x2, OVERLAY_HEIGHT,
-                        z2);
+  debug_draw_segment_3d(OVERLAY_COLOUR, overlay.cam_x, overlay.cam_y, overlay.cam_z, x1, OVERLAY_HEIGHT, z1,
+                        x2, OVERLAY_HEIGHT, z2);
 }
 
 void draw_square(float x, float z, float half) { debug_draw_rect(x - half, z - half, x + half, z + half); }
@@ -32,22 +34,22 @@ void draw_flippers(const flipper_rec* side, int count) {
 }
 
 void draw_targets() {
-  for (int i = 0; i < target_count; ++i) {
-    const target_rec& t = targets[i];
+  for (int i = 0; i < table.target_count; ++i) {
+    const target_rec& t = table.targets[i];
     debug_draw_line_def(&t.line);
     if (t.type == TARGET_GRAB) debug_draw_rect(t.HotRect_x1, t.HotRect_z1, t.HotRect_x2, t.HotRect_z2);
   }
 }
 
 void draw_balls_and_teleporters() {
-  for (const ball_slot& slot : balls) {
+  for (const ball_slot& slot : table.balls) {
     if (!slot.body.in_play) continue;
     const ball_body& b = slot.body;
     debug_draw_rect(b.x - b.radius / 2, b.z + b.radius, b.x + b.radius / 2, b.z - b.radius);
   }
-  for (int i = 0; i < teleporter_count; ++i) {
-    draw_square(teleporters[i].entry_x, teleporters[i].entry_z, TELEPORTER_HALF_SIDE);
-    draw_square(teleporters[i].exit_x, teleporters[i].exit_z, TELEPORTER_HALF_SIDE);
+  for (int i = 0; i < table.teleporter_count; ++i) {
+    draw_square(table.teleporters[i].entry_x, table.teleporters[i].entry_z, TELEPORTER_HALF_SIDE);
+    draw_square(table.teleporters[i].exit_x, table.teleporters[i].exit_z, TELEPORTER_HALF_SIDE);
   }
 }
 
@@ -67,20 +69,22 @@ bool inside_view(int32_t sx, int32_t sy) {
 
 }  // namespace
 
+void debug_overlay_reset_state() { overlay = {}; }
+
 void debug_draw_collision() {
-  cam_x = static_cast<float>(table_cam.x + side_shake.offset);
-  cam_y = static_cast<float>(table_cam.y);
-  cam_z = static_cast<float>(table_cam.z + forward_shake.offset);
-  for (int i = 0; i < rail_count; ++i) debug_draw_line_def(&rails[i].line);
-  for (int i = 0; i < barrier_count; ++i) debug_draw_line_def(&barriers[i].line);
-  for (int i = 0; i < bumper_count; ++i) debug_draw_line_def(&bumpers[i].line);
-  draw_flippers(right_flippers, right_flipper_count);
-  draw_flippers(left_flippers, left_flipper_count);
+  overlay.cam_x = static_cast<float>(table.table_cam.x + table_view.side_shake.offset);
+  overlay.cam_y = static_cast<float>(table.table_cam.y);
+  overlay.cam_z = static_cast<float>(table.table_cam.z + table_view.forward_shake.offset);
+  for (int i = 0; i < table.rail_count; ++i) debug_draw_line_def(&table.rails[i].line);
+  for (int i = 0; i < table.barrier_count; ++i) debug_draw_line_def(&table.barriers[i].line);
+  for (int i = 0; i < table.bumper_count; ++i) debug_draw_line_def(&table.bumpers[i].line);
+  draw_flippers(table.right_flippers, table.right_flipper_count);
+  draw_flippers(table.left_flippers, table.left_flipper_count);
   draw_targets();
-  for (int i = 0; i < spinner_count; ++i) {
-    debug_draw_line_def(&spinners[i].line);
-    debug_draw_line_def(&spinners[i].RightLine);
-    debug_draw_line_def(&spinners[i].LeftLine);
+  for (int i = 0; i < table.spinner_count; ++i) {
+    debug_draw_line_def(&table.spinners[i].line);
+    debug_draw_line_def(&table.spinners[i].RightLine);
+    debug_draw_line_def(&table.spinners[i].LeftLine);
   }
   draw_balls_and_teleporters();
 }

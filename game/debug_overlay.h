@@ -6,8 +6,6 @@
 
 #include "game/internal/geometry.h"
 
-extern int32_t debug_overlay;  // toggled by the window hook
-
 void debug_draw_collision();
 void debug_draw_line_def(const line_def* line);
 void debug_draw_rect(float x1, float z1, float x2, float z2);

@@ -5,6 +5,7 @@
 #include "engine/objects.h"
 #include "game/game_rules.h"
 #include "game/internal/elements.h"
+#include "game/internal/nudge.h"
 #include "game/internal/triggers.h"
 #include "platform/plat.h"
 
@@ -15,13 +16,13 @@ constexpr float TELEPORTER_EXIT_VX = 0.04f;
 constexpr float TELEPORTER_EXIT_VZ = 0.5f;
 
 void teleporter_swallow(int i, ball_body* b, int ball) {
-  teleporter_rec& tp = teleporters[i];
+  teleporter_rec& tp = table.teleporters[i];
   play_sound(tp.sound);
   lcd_show(tp.LCD, static_cast<uint16_t>(tp.Delay));
-  score += tp.Points;
-  move_object(static_cast<int16_t>(balls[ball].object), 0.0, -999.0, 0.0);
+  rules.score += tp.Points;
+  move_object(static_cast<int16_t>(table.balls[ball].object), 0.0, -999.0, 0.0);
   b->moving = 0;
-  balls[ball].visible = 0;
+  table.balls[ball].visible = 0;
   tp.busy = 1;
   tp.held_ball = static_cast<int16_t>(ball);
   tp.release_tick = plat::tick_ms() + static_cast<uint32_t>(tp.Delay);
@@ -37,12 +38,12 @@ void drophole_catch(drophole_rec& hole, ball_body* b, int ball) {
   b->moving = 0;
   play_sound(hole.sound);
   lcd_show(hole.LCD, static_cast<uint16_t>(hole.Delay));
-  score += hole.Points;
+  rules.score += hole.Points;
 }
 
 void drophole_release(drophole_rec& hole) {
   if (hole.held_ball >= 0 && hole.held_ball < BALL_SLOTS) {
-    ball_body& held = balls[hole.held_ball].body;
+    ball_body& held = table.balls[hole.held_ball].body;
     held.x = hole.x;
     held.z = hole.z - hole.Radius;
     held.vx = hole.Dx;
@@ -55,9 +56,9 @@ void drophole_release(drophole_rec& hole) {
 }  // namespace
 
 int teleporter_enter(ball_body* b, int ball) {
-  if (tilted) return 0;
-  for (int i = 0; i < teleporter_count; ++i) {
-    const teleporter_rec& tp = teleporters[i];
+  if (tilt.tilted) return 0;
+  for (int i = 0; i < table.teleporter_count; ++i) {
+    const teleporter_rec& tp = table.teleporters[i];
     if (tp.busy) continue;
     if (std::fabs(b->x - tp.entry_x) < TELEPORTER_REACH &&
         std::fabs(b->z - tp.entry_z) < TELEPORTER_REACH) {
@@ -70,11 +71,11 @@ int teleporter_enter(ball_body* b, int ball) {
 
 int teleporter_release_balls(ball_body*, int) {
   uint32_t now = plat::tick_ms();
-  for (int i = 0; i < teleporter_count; ++i) {
-    teleporter_rec& tp = teleporters[i];
+  for (int i = 0; i < table.teleporter_count; ++i) {
+    teleporter_rec& tp = table.teleporters[i];
     if (!tp.busy || !tick_passed(now, tp.release_tick)) continue;
     if (tp.held_ball >= 0 && tp.held_ball < BALL_SLOTS) {
-      ball_slot& slot = balls[tp.held_ball];
+      ball_slot& slot = table.balls[tp.held_ball];
       slot.body.x = tp.exit_x;
       slot.body.y = tp.exit_y;
       slot.body.z = tp.exit_z;
@@ -96,9 +97,9 @@ int drophole_contains_ball(const ball_body* b, const drophole_rec* hole) {
 
 int drophole_update(ball_body* b, int ball) {
   uint32_t now = plat::tick_ms();
-  for (int i = 0; i < drophole_count; ++i) {
-    drophole_rec& hole = dropholes[i];
-    if (hole.state == 0 && map_objects_overlap(balls[ball].object, hole.object) &&
+  for (int i = 0; i < table.drophole_count; ++i) {
+    drophole_rec& hole = table.dropholes[i];
+    if (hole.state == 0 && map_objects_overlap(table.balls[ball].object, hole.object) &&
         drophole_contains_ball(b, &hole)) {
       drophole_catch(hole, b, ball);
       return 1;

@@ -5,6 +5,7 @@
 #include "engine/objects.h"
 #include "game/game_rules.h"
 #include "game/internal/elements.h"
+#include "game/internal/nudge.h"
 
 namespace {
 
@@ -31,24 +32,24 @@ void pop_bounce(ball_body* b, const pop_rec* pop) {
 }
 
 void pop_set_anim() {
-  for (int i = 0; i < pop_count; ++i) {
-    if (!pops[i].anim_pending) continue;
-    element_animate(pops[i].object, pops[i].animation, 1);
-    pops[i].anim_pending = 0;
+  for (int i = 0; i < table.pop_count; ++i) {
+    if (!table.pops[i].anim_pending) continue;
+    element_animate(table.pops[i].object, table.pops[i].animation, 1);
+    table.pops[i].anim_pending = 0;
   }
 }
 
 int pops_collide(ball_body* b, int ball) {
-  int ball_object = balls[ball].object;
-  for (int i = 0; i < pop_count; ++i) {
-    pop_rec& pop = pops[i];
-    if (tilted || !map_objects_overlap(ball_object, pop.object)) continue;
+  int ball_object = table.balls[ball].object;
+  for (int i = 0; i < table.pop_count; ++i) {
+    pop_rec& pop = table.pops[i];
+    if (tilt.tilted || !map_objects_overlap(ball_object, pop.object)) continue;
     if (obj_distance_3d(pop.object, ball_object) >= pop.Radius + b->radius) continue;
     pop_bounce(b, &pop);
     play_sound(pop.sound);
     pop.anim_pending = 1;
     if (pop_text_shown(pop.LCD)) lcd_show(pop.LCD, 500);
-    score += pop.Points;
+    rules.score += pop.Points;
     return 1;
   }
   pop_set_anim();
@@ -58,18 +59,18 @@ int pops_collide(ball_body* b, int ball) {
 int bumper_collide(ball_body* b, int ball) {
   double speed = std::sqrt(static_cast<double>(b->vx) * b->vx + static_cast<double>(b->vz) * b->vz);
   int touched = 0;
-  for (int i = 0; i < bumper_count; ++i) {
-    bumper_rec& bu = bumpers[i];
-    if (!map_objects_overlap(balls[ball].object, bu.object)) continue;
+  for (int i = 0; i < table.bumper_count; ++i) {
+    bumper_rec& bu = table.bumpers[i];
+    if (!map_objects_overlap(table.balls[ball].object, bu.object)) continue;
     bool has_hot = bu.HotLine >= 1 && bu.HotLine <= bu.line.count;
-    if (!tilted && has_hot && ball_segment_bounce(&bu.line.seg[bu.HotLine - 1], b, b->radius, 1.0f)) {
+    if (!tilt.tilted && has_hot && ball_segment_bounce(&bu.line.seg[bu.HotLine - 1], b, b->radius, 1.0f)) {
       play_sound(bu.sound);
       lcd_show(bu.LCD, 500);
       b->vx = static_cast<float>(bu.Dx * speed);
       b->vz = static_cast<float>(bu.Dy * speed);
       b->x = b->prev_x + b->vx;
       b->z = b->prev_z + b->vz;
-      score += bu.Points;
+      rules.score += bu.Points;
       element_animate(bu.object, bu.animation, 1);
       return 1;
     }

@@ -13,7 +13,7 @@ constexpr uint32_t SPINNER_BUSY_MS = 500;
 void barrier_hit(barrier_rec& ba) {
   play_sound(ba.sound);
   lcd_show(ba.LCD, 1000);
-  score += ba.Points;
+  rules.score += ba.Points;
   int32_t before = ba.hits;
   ba.hits += 1;
   if (before < ba.HitCount) return;
@@ -43,7 +43,7 @@ int barrier_segments(barrier_rec& ba, ball_body* b) {
 void spinner_pass(spinner_rec& sp, const line_seg* s, const ball_body* b) {
   play_sound(sp.sound);
   lcd_show(sp.LCD, 800);
-  score += sp.Points;
+  rules.score += sp.Points;
   sp.busy = 1;
   sp.busy_until = plat::tick_ms() + SPINNER_BUSY_MS;
   bool down = segment_point_above(s, b->x, b->z) == 1;
@@ -60,15 +60,15 @@ const line_seg* spinner_touch(const spinner_rec& sp, const ball_body* b) {
 }  // namespace
 
 int rail_collide(ball_body* b, int) {
-  for (int i = 0; i < rail_count; ++i)
-    if (ball_line_bounce(&rails[i].line, b)) return 1;
+  for (int i = 0; i < table.rail_count; ++i)
+    if (ball_line_bounce(&table.rails[i].line, b)) return 1;
   return 0;
 }
 
 int barrier_collide(ball_body* b, int ball) {
-  for (int i = 0; i < barrier_count; ++i) {
-    barrier_rec& ba = barriers[i];
-    if (!ba.standing || !map_objects_overlap(balls[ball].object, ba.object)) continue;
+  for (int i = 0; i < table.barrier_count; ++i) {
+    barrier_rec& ba = table.barriers[i];
+    if (!ba.standing || !map_objects_overlap(table.balls[ball].object, ba.object)) continue;
     if (barrier_segments(ba, b)) return 1;
   }
   return 0;
@@ -76,12 +76,12 @@ int barrier_collide(ball_body* b, int ball) {
 
 int spinner_collide(ball_body* b, int ball) {
   uint32_t now = plat::tick_ms();
-  for (int i = 0; i < spinner_count; ++i)
-    if (spinners[i].busy && tick_passed(now, spinners[i].busy_until)) spinners[i].busy = 0;
-  for (int i = 0; i < spinner_count; ++i) {
-    spinner_rec& sp = spinners[i];
+  for (int i = 0; i < table.spinner_count; ++i)
+    if (table.spinners[i].busy && tick_passed(now, table.spinners[i].busy_until)) table.spinners[i].busy = 0;
+  for (int i = 0; i < table.spinner_count; ++i) {
+    spinner_rec& sp = table.spinners[i];
     const line_seg* s = nullptr;
-    if (!sp.busy && map_objects_overlap(balls[ball].object, sp.object)) s = spinner_touch(sp, b);
+    if (!sp.busy && map_objects_overlap(table.balls[ball].object, sp.object)) s = spinner_touch(sp, b);
     if (s) {
       spinner_pass(sp, s, b);
       return 1;

@@ -4,10 +4,10 @@
 
 #include "engine/objects.h"
 #include "game/game_rules.h"
+#include "game/internal/flipper_state.h"
 #include "platform/plat.h"
 
-int16_t flipper_sound_armed = 1;
-uint32_t flipper_guard_tick = 0;
+flipper_state flippers;
 
 namespace {
 
@@ -34,7 +34,7 @@ int flipper_kick(const flipper_rec* f, const line_seg& top, ball_body* b) {
 int flipper_rising(const flipper_rec* f, int j, ball_body* b) {
   const line_def& rest = f->outline[0];
   const line_def& top = f->outline[f->NoFrames - 1];
-  flipper_guard_tick = plat::tick_ms() + FLIPPER_GUARD_MS;
+  flippers.flipper_guard_tick = plat::tick_ms() + FLIPPER_GUARD_MS;
   if (j >= rest.count || j >= top.count) return 0;
   line_seg below = rest.seg[j];
   below.z1 += 1.0f;
@@ -47,7 +47,7 @@ int flipper_rising(const flipper_rec* f, int j, ball_body* b) {
 // The outline a flipper that is not rising is solid with.
 const line_def* flipper_wall(const flipper_rec* f) {
   bool falling = f->state == FLIPPER_FALLING;
-  if (falling && tick_passed(plat::tick_ms(), flipper_guard_tick) && f->frame != f->NoFrames - 1)
+  if (falling && tick_passed(plat::tick_ms(), flippers.flipper_guard_tick) && f->frame != f->NoFrames - 1)
     return &f->outline[0];
   return &f->outline[f->frame];
 }
@@ -56,9 +56,9 @@ const line_def* flipper_wall(const flipper_rec* f) {
 
 int flipper_press(flipper_rec* f) {
   f->state = FLIPPER_RISING;
-  if (flipper_sound_armed) {
+  if (flippers.flipper_sound_armed) {
     play_sound(f->sound);
-    flipper_sound_armed = 0;
+    flippers.flipper_sound_armed = 0;
   }
   return 1;
 }
@@ -77,14 +77,14 @@ void flipper_animate(flipper_rec* f) {
       f->frame -= 1;
     } else {
       f->state = FLIPPER_REST;
-      flipper_sound_armed = 1;
+      flippers.flipper_sound_armed = 1;
     }
   }
   asign_animation_to_object(f->object, f->animation, -1, f->frame);
 }
 
 int flipper_collide(flipper_rec* f, ball_body* b, int ball) {
-  if (!map_objects_overlap(balls[ball].object, f->object)) return 0;
+  if (!map_objects_overlap(table.balls[ball].object, f->object)) return 0;
   const line_def& current = f->outline[f->frame];
   for (int j = 0; j < current.count; ++j) {
     if (f->state == FLIPPER_RISING) return flipper_rising(f, j, b);
@@ -96,9 +96,9 @@ int flipper_collide(flipper_rec* f, ball_body* b, int ball) {
 }
 
 int flippers_collide(ball_body* b, int ball) {
-  for (int i = 0; i < right_flipper_count; ++i)
-    if (flipper_collide(&right_flippers[i], b, ball)) return 1;
-  for (int i = 0; i < left_flipper_count; ++i)
-    if (flipper_collide(&left_flippers[i], b, ball)) return 1;
+  for (int i = 0; i < table.right_flipper_count; ++i)
+    if (flipper_collide(&table.right_flippers[i], b, ball)) return 1;
+  for (int i = 0; i < table.left_flipper_count; ++i)
+    if (flipper_collide(&table.left_flippers[i], b, ball)) return 1;
   return 0;
 }

@@ -6,9 +6,6 @@
 
 #include "game/table.h"
 
-extern int16_t flipper_sound_armed;
-extern uint32_t flipper_guard_tick;
-
 int flipper_press(flipper_rec* f);
 void flipper_animate(flipper_rec* f);
 int flipper_collide(flipper_rec* f, ball_body* b, int ball);

@@ -1,6 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "core/hook_fill.h"
+#include "game/internal/private_state.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ struct hook_state {
 hook_state state;
 
 }  // namespace
+
+void game_hooks_reset_state() { state = {}; }
 
 void game_set_hooks(const game_hooks& hooks) {
   hook_fill(state.installed, hooks, defaults, &game_hooks::sound_create, &game_hooks::sound_destroy,

@@ -7,23 +7,31 @@
 
 #include "game/table.h"
 
-extern int32_t score;
-extern int32_t shown_score;
-extern int32_t balls_left;
-extern int32_t balls_in_play;
-extern int16_t ball_in_launcher;
-extern int32_t plunger_locked;
-extern uint32_t plunger_lock_end;
-extern int16_t ball_lost_waiting;
-extern uint32_t ball_lost_end;
-extern int16_t tilted;
-extern uint32_t tilt_end;
-extern int16_t nudge_count;
-extern uint32_t nudge_window_end;
-extern uint32_t nudge_cooldown_end;
-extern char lcd_text[LCD_SIZE];
-extern uint32_t lcd_until;
-extern int32_t table_balls;  // balls per game, 1..5
+// One game: what game_new starts afresh (the balls per game then come from
+// the settings).
+struct rules_state {
+  int32_t score = 0;
+  int32_t shown_score = 0;
+  int32_t balls_left = 0;
+  int32_t balls_in_play = 0;
+  // Set once a game's end has been handled; a new game clears it.
+  int16_t game_end_handled = 0;
+};
+
+// The launcher, the pause after a lost ball and the LCD line, kept from
+// game to game.
+struct play_state {
+  int16_t ball_in_launcher = 0;
+  int32_t plunger_locked = 0;
+  uint32_t plunger_lock_end = 0;
+  int16_t ball_lost_waiting = 0;
+  uint32_t ball_lost_end = 0;
+  char lcd_text[LCD_SIZE] = "";
+  uint32_t lcd_until = 0;
+};
+
+extern rules_state rules;
+extern play_state play;
 
 // True once `now` has reached `deadline` on the wrapping millisecond clock.
 inline bool tick_passed(uint32_t now, uint32_t deadline) {

@@ -6,8 +6,7 @@
 #include "game/game_rules.h"
 #include "game/table.h"
 
-float table_camera = 1.0f;
-int32_t table_background = 1;
+setup_state setup;
 
 namespace {
 
@@ -19,23 +18,23 @@ constexpr int32_t MAX_BALLS = 5;
 void game_settings_load() {
   load_editor_font("data\\font.dat");
   const char* ini = ko_io_get_ini_path();
-  table_camera = 1.0f;
-  if (!ini || ko_io_get_float(SECTION, "Camera", &table_camera, ini) == 0) table_camera = 1.0f;
+  setup.table_camera = 1.0f;
+  if (!ini || ko_io_get_float(SECTION, "Camera", &setup.table_camera, ini) == 0) setup.table_camera = 1.0f;
   int32_t value = 0;
   if (!ini || ko_io_get_int(SECTION, "Balls", &value, ini) == 0 || value < 1 || value > MAX_BALLS)
     value = MAX_BALLS;
-  table_balls = value;
+  setup.table_balls = value;
   if (!ini || ko_io_get_int(SECTION, "Background", &value, ini) == 0 || (value != 0 && value != 1))
     value = 1;
-  table_background = value;
+  setup.table_background = value;
 }
 
 void game_settings_save() {
   const char* ini = ko_io_get_ini_path();
   if (ini) {
-    ko_io_put_float(SECTION, "Camera", table_camera, ini);
-    ko_io_put_int(SECTION, "Balls", table_balls, ini);
-    ko_io_put_int(SECTION, "Background", table_background, ini);
+    ko_io_put_float(SECTION, "Camera", setup.table_camera, ini);
+    ko_io_put_int(SECTION, "Balls", setup.table_balls, ini);
+    ko_io_put_int(SECTION, "Background", setup.table_background, ini);
   }
   free_editor_font();
   table_unload();

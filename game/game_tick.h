@@ -21,17 +21,19 @@ enum game_slot {
 
 constexpr float PLUNGER_MAX_POWER = 7.0f;
 
-// The front end's player record; it registers it with the player module.
-extern KO_PLAYER input_player;
-extern uint32_t game_ticks;    // game_tick calls
-extern int16_t game_paused;    // toggled by the window hook
-extern double step_dt;         // stored by the main loop before each step
-extern float plunger_power;    // 0 .. 7.0
-extern float lcd_box_step;     // sideways step of the LCD box
-extern int16_t credit_index;   // attract mode's next credit line
-extern uint32_t credit_next_tick;
-// Set once a game's end has been handled; a new game clears it.
-extern int16_t game_end_handled;
+// The game step's own state, kept for the whole run.
+struct step_state {
+  KO_PLAYER input_player = {};  // the front end registers it with the player module
+  uint32_t game_ticks = 0;      // game_tick calls
+  int16_t game_paused = 0;      // toggled by the window hook
+  double step_dt = 0.3;         // stored by the main loop before each step
+  float plunger_power = 0.0f;   // 0 .. 7.0
+  float lcd_box_step = -2.0f;   // sideways step of the LCD box
+  int16_t credit_index = 0;     // attract mode's next credit line
+  uint32_t credit_next_tick = 0;
+};
+
+extern step_state step;
 
 void game_tick();
 

@@ -5,7 +5,7 @@
 #include "game/ball.h"
 #include "game/game_rules.h"
 
-double last_segment_distance = 0.0;
+geometry_state geometry;
 
 namespace {
 
@@ -69,7 +69,7 @@ void segment_reflect(const line_seg* s, ball_body* b, double speed, float restit
   }
   back_to_previous(b);
   b->z = segment_point_above(s, b->x, b->z) == 1 ? b->z + b->radius : b->z - b->radius;
-  if (speed > 1.8) play_sound(ball_hit_snd);
+  if (speed > 1.8) play_sound(table.ball_hit_snd);
 }
 
 }  // namespace
@@ -115,10 +115,10 @@ int line_nearest_segment(const line_def* line, double x, double z, double radius
   int nearest = -1;
   double best = NO_DISTANCE;
   for (int j = 0; j < line->count; ++j) {
-    last_segment_distance = NO_DISTANCE;
+    geometry.last_segment_distance = NO_DISTANCE;
     point_segment_distance(&line->seg[j], x, z, radius);
-    if (last_segment_distance < best) {
-      best = last_segment_distance;
+    if (geometry.last_segment_distance < best) {
+      best = geometry.last_segment_distance;
       nearest = j;
     }
   }
@@ -130,18 +130,18 @@ int point_segment_distance(const line_seg* s, double x, double z, double radius)
   double x1 = s->x1, z1 = s->z1, x2 = s->x2, z2 = s->z2;
   if (std::fabs(x1 - x2) < eps) {
     if (!between(z, z1, z2) || std::fabs(x1 - x) >= radius) return 0;
-    last_segment_distance = std::fabs(x1 - x);
+    geometry.last_segment_distance = std::fabs(x1 - x);
     return 1;
   }
   if (std::fabs(z1 - z2) < eps) {
     if (!between(x, x1, x2) || std::fabs(z1 - z) >= radius) return 0;
-    last_segment_distance = std::fabs(z1 - z);
+    geometry.last_segment_distance = std::fabs(z1 - z);
     return 1;
   }
   if (!between(x, x1, x2) || !between(z, z1, z2)) return 0;
   double ex = x2 - x1, ez = z2 - z1;
   double d = std::fabs(ez * (x - x1) - ex * (z - z1)) / std::sqrt(ex * ex + ez * ez);
-  last_segment_distance = d;
+  geometry.last_segment_distance = d;
   return d < radius ? 1 : 0;
 }
 

@@ -208,43 +208,53 @@ struct trigger_set {
   int16_t trigger[MAX_TRIGGERS];
 };
 
-extern drophole_rec dropholes[MAX_DROPHOLES];
-extern pop_rec pops[MAX_POPS];
-extern rail_rec rails[MAX_RAILS];
-extern bumper_rec bumpers[MAX_BUMPERS];
-extern barrier_rec barriers[MAX_BARRIERS];
-extern spinner_rec spinners[MAX_SPINNERS];
-extern target_rec targets[MAX_TARGETS];
-extern flipper_rec right_flippers[MAX_FLIPPERS];
-extern flipper_rec left_flippers[MAX_FLIPPERS];
-extern teleporter_rec teleporters[MAX_TELEPORTERS];
-extern anim_rec anims[MAX_ANIMS];
-extern light_rec lights[MAX_LIGHTS];
-extern delay_rec delays[MAX_DELAYS];
-extern trigger_set multiball_triggers;
-extern trigger_set extraball_triggers;
-
-extern int32_t drophole_count, pop_count, rail_count, bumper_count, barrier_count,
-    spinner_count, target_count, right_flipper_count, left_flipper_count,
-    teleporter_count, anim_count, light_count, delay_count;
-
-extern char level_file[NAME_SIZE];
-extern char level_def[NAME_SIZE];
-extern char level_map[NAME_SIZE];
-extern char level_music[NAME_SIZE];
-extern int32_t Table_x_min, Table_x_max, Table_z_min, Table_z_max;
-extern KO_SOUND* LoseSnd;
-extern KO_SOUND* TiltSnd;
-extern KO_SOUND* LaunchSnd;
-extern KO_SOUND* ball_hit_snd;
-extern char LoseLCD[LCD_SIZE], TiltLCD[LCD_SIZE], GameOverLCD[LCD_SIZE], StartLCD[LCD_SIZE];
-extern int16_t ball_roll_animation;  // the animated sprite bitmap "anim_ball"
-
 struct table_camera_pos {
   double x, y, z;
 };
-extern table_camera_pos table_cam;
-extern bool table_loaded;
+
+// What a table load builds and an unload releases: the element records and
+// their counts, the level file's names, borders, sounds and texts, the ball
+// slots, the camera and whether a table is loaded. Loads and unloads reset
+// only parts of it (the records keep float keys between tables).
+struct table_state {
+  drophole_rec dropholes[MAX_DROPHOLES] = {};
+  pop_rec pops[MAX_POPS] = {};
+  rail_rec rails[MAX_RAILS] = {};
+  bumper_rec bumpers[MAX_BUMPERS] = {};
+  barrier_rec barriers[MAX_BARRIERS] = {};
+  spinner_rec spinners[MAX_SPINNERS] = {};
+  target_rec targets[MAX_TARGETS] = {};
+  flipper_rec right_flippers[MAX_FLIPPERS] = {};
+  flipper_rec left_flippers[MAX_FLIPPERS] = {};
+  teleporter_rec teleporters[MAX_TELEPORTERS] = {};
+  anim_rec anims[MAX_ANIMS] = {};
+  light_rec lights[MAX_LIGHTS] = {};
+  delay_rec delays[MAX_DELAYS] = {};
+  trigger_set multiball_triggers = {};
+  trigger_set extraball_triggers = {};
+
+  int32_t drophole_count = 0, pop_count = 0, rail_count = 0, bumper_count = 0, barrier_count = 0,
+          spinner_count = 0, target_count = 0, right_flipper_count = 0, left_flipper_count = 0,
+          teleporter_count = 0, anim_count = 0, light_count = 0, delay_count = 0;
+
+  char level_file[NAME_SIZE] = "";
+  char level_def[NAME_SIZE] = "";
+  char level_map[NAME_SIZE] = "";
+  char level_music[NAME_SIZE] = "";
+  int32_t Table_x_min = 0, Table_x_max = 0, Table_z_min = 0, Table_z_max = 0;
+  KO_SOUND* LoseSnd = nullptr;
+  KO_SOUND* TiltSnd = nullptr;
+  KO_SOUND* LaunchSnd = nullptr;
+  KO_SOUND* ball_hit_snd = nullptr;
+  char LoseLCD[LCD_SIZE] = "", TiltLCD[LCD_SIZE] = "", GameOverLCD[LCD_SIZE] = "", StartLCD[LCD_SIZE] = "";
+  int16_t ball_roll_animation = -1;  // the animated sprite bitmap "anim_ball"
+
+  ball_slot balls[BALL_SLOTS] = {};
+  table_camera_pos table_cam = {};
+  bool table_loaded = false;
+};
+
+extern table_state table;
 
 void table_load(const char* level_name, int16_t view_max_x, int16_t view_max_y);
 void table_unload();

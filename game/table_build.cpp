@@ -37,8 +37,8 @@ void section_name(char* out, size_t size, const char* format, int number) {
 int16_t animation_named(const char* name) { return static_cast<int16_t>(find_sprite_animation(name)); }
 
 void build_drophole(int object, int kind) {
-  if (!has_room(drophole_count, MAX_DROPHOLES, "MAX_DROPHOLES exceeded")) return;
-  drophole_rec& r = dropholes[drophole_count++];
+  if (!has_room(table.drophole_count, MAX_DROPHOLES, "MAX_DROPHOLES exceeded")) return;
+  drophole_rec& r = table.dropholes[table.drophole_count++];
   char s[24];
   section_name(s, sizeof s, "Drophole_%02d", kind - 9);
   r.object = object;
@@ -54,8 +54,8 @@ void build_drophole(int object, int kind) {
 }
 
 void build_pop(int object, int kind) {
-  if (!has_room(pop_count, MAX_POPS, "MAX_POPS exceeded")) return;
-  pop_rec& r = pops[pop_count++];
+  if (!has_room(table.pop_count, MAX_POPS, "MAX_POPS exceeded")) return;
+  pop_rec& r = table.pops[table.pop_count++];
   char s[24];
   section_name(s, sizeof s, "Pop_%02d", kind - 19);
   r.object = static_cast<int16_t>(object);
@@ -71,19 +71,19 @@ void build_pop(int object, int kind) {
 }
 
 void build_rail(int object, int kind) {
-  if (!has_room(rail_count, MAX_RAILS, "MAX_RAILS exceeded")) return;
-  rail_rec& r = rails[rail_count++];
+  if (!has_room(table.rail_count, MAX_RAILS, "MAX_RAILS exceeded")) return;
+  rail_rec& r = table.rails[table.rail_count++];
   char s[24];
   section_name(s, sizeof s, "Rail_%02d", kind - 29);
   r.object = object;
-  line_def_read(s, object, &r.line, 1, level_file, nullptr);
+  line_def_read(s, object, &r.line, 1, table.level_file, nullptr);
   element_place p = place_of(object);
   r.x = p.x, r.y = p.y, r.z = p.z;
 }
 
 void build_bumper(int object, int kind) {
-  if (!has_room(bumper_count, MAX_BUMPERS, "MAX_BUMPERS exceeded")) return;
-  bumper_rec& r = bumpers[bumper_count++];
+  if (!has_room(table.bumper_count, MAX_BUMPERS, "MAX_BUMPERS exceeded")) return;
+  bumper_rec& r = table.bumpers[table.bumper_count++];
   char s[24];
   section_name(s, sizeof s, "Bumper_%02d", kind - 39);
   r.object = static_cast<int16_t>(object);
@@ -93,15 +93,15 @@ void build_bumper(int object, int kind) {
   r.HotLine = level_int(s, "HotLine");
   level_float(s, "Dx", &r.Dx);
   level_float(s, "Dy", &r.Dy);
-  line_def_read(s, object, &r.line, 1, level_file, nullptr);
+  line_def_read(s, object, &r.line, 1, table.level_file, nullptr);
   r.animation = animation_named(s);
   element_place p = place_of(object);
   r.x = p.x, r.y = p.y, r.z = p.z;
 }
 
 void build_barrier(int object, int kind) {
-  if (!has_room(barrier_count, MAX_BARRIERS, "MAX_BARRIERS exceeded")) return;
-  barrier_rec& r = barriers[barrier_count++];
+  if (!has_room(table.barrier_count, MAX_BARRIERS, "MAX_BARRIERS exceeded")) return;
+  barrier_rec& r = table.barriers[table.barrier_count++];
   char s[24];
   section_name(s, sizeof s, "Barrier_%02d", kind - 49);
   r.object = static_cast<int16_t>(object);
@@ -110,7 +110,7 @@ void build_barrier(int object, int kind) {
   level_text(s, "LCD_Destroyed", r.LCD_Destroyed, LCD_SIZE);
   r.Points = level_int(s, "Points");
   r.HitCount = level_int(s, "HitCount");
-  line_def_read(s, object, &r.line, 1, level_file, nullptr);
+  line_def_read(s, object, &r.line, 1, table.level_file, nullptr);
   r.hits = 1;
   r.standing = 1;
   element_place p = place_of(object);
@@ -118,17 +118,17 @@ void build_barrier(int object, int kind) {
 }
 
 void build_spinner(int object, int kind) {
-  if (!has_room(spinner_count, MAX_SPINNERS, "MAX_SPINNERS exceeded")) return;
-  spinner_rec& r = spinners[spinner_count++];
+  if (!has_room(table.spinner_count, MAX_SPINNERS, "MAX_SPINNERS exceeded")) return;
+  spinner_rec& r = table.spinners[table.spinner_count++];
   char s[24], name[32];
   section_name(s, sizeof s, "Spinner_%02d", kind - 69);
   r.object = static_cast<int16_t>(object);
   r.sound = level_sound(s, "Snd");
   level_text(s, "LCD", r.LCD, LCD_SIZE);
   r.Points = level_int(s, "Points");
-  line_def_read(s, object, &r.line, 1, level_file, nullptr);
-  line_def_read(s, object, &r.LeftLine, 0, level_file, "LeftLine");
-  line_def_read(s, object, &r.RightLine, 0, level_file, "RightLine");
+  line_def_read(s, object, &r.line, 1, table.level_file, nullptr);
+  line_def_read(s, object, &r.LeftLine, 0, table.level_file, "LeftLine");
+  line_def_read(s, object, &r.RightLine, 0, table.level_file, "RightLine");
   std::snprintf(name, sizeof name, "%s_Up", s);
   r.up_animation = animation_named(name);
   std::snprintf(name, sizeof name, "%s_Down", s);
@@ -185,8 +185,8 @@ void target_state_keys(target_rec& r, const char* s, int n) {
 }
 
 void build_target(int object, int kind) {
-  if (!has_room(target_count, MAX_TARGETS, "MAX_TARGETS exceeded")) return;
-  target_rec& r = targets[target_count++];
+  if (!has_room(table.target_count, MAX_TARGETS, "MAX_TARGETS exceeded")) return;
+  target_rec& r = table.targets[table.target_count++];
   char s[24];
   section_name(s, sizeof s, "Target_%02d", kind - 149);
   r.object = static_cast<int16_t>(object);
@@ -203,7 +203,7 @@ void build_target(int object, int kind) {
   if (std::strcmp(v, "CYCLE") == 0) r.state_type = STATE_CYCLE;
   else if (std::strcmp(v, "PINGPONG") == 0) r.state_type = STATE_PINGPONG_TARGET;
   else level_box("Unknown Target state type", "Level design error");
-  line_def_read(s, object, &r.line, 1, level_file, nullptr);
+  line_def_read(s, object, &r.line, 1, table.level_file, nullptr);
   r.animation = animation_named(s);
   element_place p = place_of(object);
   r.x = p.x, r.y = p.y, r.z = p.z;
@@ -226,7 +226,8 @@ void build_flipper(flipper_rec* side, int32_t& count, const char* s, int object)
   r.object = static_cast<int16_t>(object);
   r.sound = level_sound(s, "Snd");
   r.NoFrames = frames > MAX_FRAMES ? MAX_FRAMES : frames;
-  for (int f = 0; f < r.NoFrames; ++f) line_def_read(s, object, &r.outline[f], f + 1, level_file, nullptr);
+  for (int f = 0; f < r.NoFrames; ++f)
+    line_def_read(s, object, &r.outline[f], f + 1, table.level_file, nullptr);
   r.animation = animation_named(s);
   asign_animation_to_object(object, r.animation, -1, 0);
   r.state = FLIPPER_REST;
@@ -234,16 +235,16 @@ void build_flipper(flipper_rec* side, int32_t& count, const char* s, int object)
 }
 
 void build_right_flipper(int object, int) {
-  build_flipper(right_flippers, right_flipper_count, "Right_Flipper", object);
+  build_flipper(table.right_flippers, table.right_flipper_count, "Right_Flipper", object);
 }
 
 void build_left_flipper(int object, int) {
-  build_flipper(left_flippers, left_flipper_count, "Left_Flipper", object);
+  build_flipper(table.left_flippers, table.left_flipper_count, "Left_Flipper", object);
 }
 
 void build_teleporter(int object, int kind) {
-  if (!has_room(teleporter_count, MAX_TELEPORTERS, "MAX_TELEPORTERS exceeded")) return;
-  teleporter_rec& r = teleporters[teleporter_count++];
+  if (!has_room(table.teleporter_count, MAX_TELEPORTERS, "MAX_TELEPORTERS exceeded")) return;
+  teleporter_rec& r = table.teleporters[table.teleporter_count++];
   char s[24];
   section_name(s, sizeof s, "Teleporter_%02d", kind - 209);
   r.entry_object = object;
@@ -259,15 +260,15 @@ void build_teleporter(int object, int kind) {
 }
 
 void build_teleporter_exit(int object, int kind) {
-  teleporter_rec& r = teleporters[kind - KIND_TELEPORTER_EXIT];
+  teleporter_rec& r = table.teleporters[kind - KIND_TELEPORTER_EXIT];
   r.exit_object = object;
   element_place p = place_of(object);
   r.exit_x = p.x, r.exit_y = p.y, r.exit_z = p.z;
 }
 
 void build_anim(int object, int) {
-  if (!has_room(anim_count, MAX_ANIMS, "MAX_ANIMS exceeded")) return;
-  anim_rec& r = anims[anim_count++];
+  if (!has_room(table.anim_count, MAX_ANIMS, "MAX_ANIMS exceeded")) return;
+  anim_rec& r = table.anims[table.anim_count++];
   r.object = object;
   r.Loop = level_int("Anim_01", "Loop");
   r.Trigger = level_int("Anim_01", "Trigger");

@@ -19,6 +19,7 @@
 #include "engine/view.h"
 #include "engine/world.h"
 #include "game/game_rules.h"
+#include "game/internal/private_state.h"
 #include "game/internal/table_read.h"
 #include "game/table.h"
 #include "game/table_view.h"
@@ -32,7 +33,11 @@ constexpr double BALL_PARKED = 10000.0;
 constexpr float FLIPPER_KICK = -4.4f;
 constexpr int FLIPPER_KICK_FRAMES = 6;
 
-bool view_rects_registered = false;
+// The view's rectangles are registered on the first load of the run.
+struct loader_state {
+  bool view_rects_registered = false;
+};
+loader_state loader;
 
 // Records are emptied for a new table, except the floats that level keys
 // fill: a key missing from the new file keeps the value the slot held.
@@ -44,25 +49,26 @@ void clear_keeping(R& r, F R::*... fields) {
 }
 
 void records_clear() {
-  for (drophole_rec& r : dropholes)
+  for (drophole_rec& r : table.dropholes)
     clear_keeping(r, &drophole_rec::Radius, &drophole_rec::Dx, &drophole_rec::Dy);
-  for (pop_rec& r : pops) clear_keeping(r, &pop_rec::Radius, &pop_rec::Strength);
-  for (rail_rec& r : rails) r = rail_rec{};
-  for (bumper_rec& r : bumpers) clear_keeping(r, &bumper_rec::Dx, &bumper_rec::Dy);
-  for (barrier_rec& r : barriers) r = barrier_rec{};
-  for (spinner_rec& r : spinners) r = spinner_rec{};
-  for (target_rec& r : targets) clear_keeping(r, &target_rec::Dx, &target_rec::Dy);
-  for (flipper_rec& r : right_flippers) r = flipper_rec{};
-  for (flipper_rec& r : left_flippers) r = flipper_rec{};
-  for (teleporter_rec& r : teleporters) r = teleporter_rec{};
-  for (anim_rec& r : anims) r = anim_rec{};
-  for (light_rec& r : lights) r = light_rec{};
-  for (delay_rec& r : delays) r = delay_rec{};
-  multiball_triggers = trigger_set{};
-  extraball_triggers = trigger_set{};
-  drophole_count = pop_count = rail_count = bumper_count = barrier_count = spinner_count = 0;
-  target_count = right_flipper_count = left_flipper_count = teleporter_count = 0;
-  anim_count = light_count = delay_count = 0;
+  for (pop_rec& r : table.pops) clear_keeping(r, &pop_rec::Radius, &pop_rec::Strength);
+  for (rail_rec& r : table.rails) r = rail_rec{};
+  for (bumper_rec& r : table.bumpers) clear_keeping(r, &bumper_rec::Dx, &bumper_rec::Dy);
+  for (barrier_rec& r : table.barriers) r = barrier_rec{};
+  for (spinner_rec& r : table.spinners) r = spinner_rec{};
+  for (target_rec& r : table.targets) clear_keeping(r, &target_rec::Dx, &target_rec::Dy);
+  for (flipper_rec& r : table.right_flippers) r = flipper_rec{};
+  for (flipper_rec& r : table.left_flippers) r = flipper_rec{};
+  for (teleporter_rec& r : table.teleporters) r = teleporter_rec{};
+  for (anim_rec& r : table.anims) r = anim_rec{};
+  for (light_rec& r : table.lights) r = light_rec{};
+  for (delay_rec& r : table.delays) r = delay_rec{};
+  table.multiball_triggers = trigger_set{};
+  table.extraball_triggers = trigger_set{};
+  table.drophole_count = table.pop_count = table.rail_count = table.bumper_count = 0;
+  table.barrier_count = table.spinner_count = table.target_count = 0;
+  table.right_flipper_count = table.left_flipper_count = table.teleporter_count = 0;
+  table.anim_count = table.light_count = table.delay_count = 0;
 }
 
 // The ball's borders step one unit inside a bound and test the drain 11
@@ -76,21 +82,21 @@ int32_t read_border(const char* key) {
 }
 
 void read_borders() {
-  Table_x_min = read_border("Table_x_min");
-  Table_x_max = read_border("Table_x_max");
-  Table_z_min = read_border("Table_z_min");
-  Table_z_max = read_border("Table_z_max");
+  table.Table_x_min = read_border("Table_x_min");
+  table.Table_x_max = read_border("Table_x_max");
+  table.Table_z_min = read_border("Table_z_min");
+  table.Table_z_max = read_border("Table_z_max");
 }
 
 void read_sounds_and_texts() {
-  LoseSnd = level_sound("Level", "LoseSnd");
-  TiltSnd = level_sound("Level", "TiltSnd");
-  LaunchSnd = level_sound("Level", "LaunchSnd");
-  ball_hit_snd = game_hook().sound_create("snd\\ball_hit.wav");
-  level_text("Level", "LoseLCD", LoseLCD, LCD_SIZE);
-  level_text("Level", "TiltLCD", TiltLCD, LCD_SIZE);
-  level_text("Level", "GameOverLCD", GameOverLCD, LCD_SIZE);
-  level_text("Level", "StartLCD", StartLCD, LCD_SIZE);
+  table.LoseSnd = level_sound("Level", "LoseSnd");
+  table.TiltSnd = level_sound("Level", "TiltSnd");
+  table.LaunchSnd = level_sound("Level", "LaunchSnd");
+  table.ball_hit_snd = game_hook().sound_create("snd\\ball_hit.wav");
+  level_text("Level", "LoseLCD", table.LoseLCD, LCD_SIZE);
+  level_text("Level", "TiltLCD", table.TiltLCD, LCD_SIZE);
+  level_text("Level", "GameOverLCD", table.GameOverLCD, LCD_SIZE);
+  level_text("Level", "StartLCD", table.StartLCD, LCD_SIZE);
 }
 
 // The tile of the light's cell; -1 when TileStart lies outside the world,
@@ -122,20 +128,20 @@ void read_light(light_rec& l, const char* section) {
 int32_t limited(int32_t n, int32_t limit) { return n < 0 ? 0 : n > limit ? limit : n; }
 
 void read_lights() {
-  light_count = limited(level_int("Lights", "NoLights"), MAX_LIGHTS);
-  for (int i = 0; i < light_count; ++i) {
+  table.light_count = limited(level_int("Lights", "NoLights"), MAX_LIGHTS);
+  for (int i = 0; i < table.light_count; ++i) {
     char section[24];
     std::snprintf(section, sizeof section, "Light_%02d", i + 1);
-    read_light(lights[i], section);
+    read_light(table.lights[i], section);
   }
 }
 
 void read_delays() {
-  delay_count = limited(level_int("Delays", "NoDelays"), MAX_DELAYS);
-  for (int i = 0; i < delay_count; ++i) {
+  table.delay_count = limited(level_int("Delays", "NoDelays"), MAX_DELAYS);
+  for (int i = 0; i < table.delay_count; ++i) {
     char section[24];
     std::snprintf(section, sizeof section, "Delay_%02d", i + 1);
-    delay_rec& d = delays[i];
+    delay_rec& d = table.delays[i];
     d.Count = level_int(section, "Count");
     d.Msg = level_int(section, "Msg");
     d.NoTriggers = level_triggers(section, d.trigger, MAX_TRIGGERS);
@@ -144,10 +150,10 @@ void read_delays() {
 }
 
 void hide_teleporters() {
-  for (int i = 0; i < teleporter_count; ++i) {
-    move_object(static_cast<int16_t>(teleporters[i].entry_object), 0.0, -100.0, 0.0);
-    if (teleporters[i].exit_object > 0)
-      move_object(static_cast<int16_t>(teleporters[i].exit_object), 0.0, -100.0, 0.0);
+  for (int i = 0; i < table.teleporter_count; ++i) {
+    move_object(static_cast<int16_t>(table.teleporters[i].entry_object), 0.0, -100.0, 0.0);
+    if (table.teleporters[i].exit_object > 0)
+      move_object(static_cast<int16_t>(table.teleporters[i].exit_object), 0.0, -100.0, 0.0);
   }
 }
 
@@ -157,21 +163,21 @@ void set_kick_speeds(flipper_rec* side, int count) {
 }
 
 void make_balls() {
-  float radius = balls[0].body.radius;
+  float radius = table.balls[0].body.radius;
   level_float("Ball", "Radius", &radius);
-  for (ball_slot& slot : balls) {
+  for (ball_slot& slot : table.balls) {
     slot = ball_slot{};
     slot.body.radius = radius;
     slot.object = create_object(BALL_SPRITE, BALL_PARKED, BALL_PARKED, BALL_PARKED);
   }
-  ball_roll_animation = static_cast<int16_t>(find_sprite_animation("anim_ball"));
+  table.ball_roll_animation = static_cast<int16_t>(find_sprite_animation("anim_ball"));
 }
 
 void register_view_rects() {
-  if (view_rects_registered) return;
-  view_rects_registered = true;
-  ko_rect_register(&lcd_box);
-  ko_rect_register(&score_box);
+  if (loader.view_rects_registered) return;
+  loader.view_rects_registered = true;
+  ko_rect_register(&table_view.lcd_box);
+  ko_rect_register(&table_view.score_box);
 }
 
 void release_sound(KO_SOUND*& sound) {
@@ -187,9 +193,9 @@ void release_sounds(R* records, int32_t& count) {
 }
 
 void release_targets() {
-  for (int i = 0; i < target_count; ++i)
-    for (KO_SOUND*& s : targets[i].sound) release_sound(s);
-  target_count = 0;
+  for (int i = 0; i < table.target_count; ++i)
+    for (KO_SOUND*& s : table.targets[i].sound) release_sound(s);
+  table.target_count = 0;
 }
 
 // The engine side of a table: level, transparency tables and renderer.
@@ -197,18 +203,18 @@ void release_targets() {
 // is refused, so they go at once rather than wait for a release that never
 // comes (the next load would overwrite their pointers).
 bool engine_table_load(int16_t view_max_x_size, int16_t view_max_y_size) {
-  level_text("Level", "Level_def", level_def, NAME_SIZE);
-  level_text("Level", "Level_map", level_map, NAME_SIZE);
-  if (Load_Level(level_def, level_map, 1) != 0) {
-    engine_error("Error opening the level file : %s", level_def);
+  level_text("Level", "Level_def", table.level_def, NAME_SIZE);
+  level_text("Level", "Level_map", table.level_map, NAME_SIZE);
+  if (Load_Level(table.level_def, table.level_map, 1) != 0) {
+    engine_error("Error opening the level file : %s", table.level_def);
     free_level();
     return false;
   }
-  level_text("Level", "Music", level_music, NAME_SIZE);
+  level_text("Level", "Music", table.level_music, NAME_SIZE);
   load_transparency_tables("data\\transp.tab");
   set_view_size(view_max_y_size, view_max_x_size);
   init_3d_engine();
-  table_cam = {150.0, 100.0, 430.0};
+  table.table_cam = {150.0, 100.0, 430.0};
   view.fog_step = 1.0;
   view.shade_cells = 1;
   view.shade_sprites = 1;
@@ -219,56 +225,60 @@ bool engine_table_load(int16_t view_max_x_size, int16_t view_max_y_size) {
 
 }  // namespace
 
+void table_load_reset_state() { loader = {}; }
+
 void table_load(const char* level_name, int16_t view_max_x_size, int16_t view_max_y_size) {
-  if (table_loaded) table_unload();
-  std::snprintf(level_file, sizeof level_file, "%s", level_name);
+  if (table.table_loaded) table_unload();
+  std::snprintf(table.level_file, sizeof table.level_file, "%s", level_name);
   // A table whose engine level cannot be loaded is refused.
   if (!engine_table_load(view_max_x_size, view_max_y_size)) return;
   read_borders();
   records_clear();
   read_sounds_and_texts();
   read_lights();
-  multiball_triggers.NoTriggers = level_triggers("Multiball", multiball_triggers.trigger, MAX_TRIGGERS);
-  extraball_triggers.NoTriggers = level_triggers("Extraball", extraball_triggers.trigger, MAX_TRIGGERS);
+  trigger_set& multiball = table.multiball_triggers;
+  trigger_set& extraball = table.extraball_triggers;
+  multiball.NoTriggers = level_triggers("Multiball", multiball.trigger, MAX_TRIGGERS);
+  extraball.NoTriggers = level_triggers("Extraball", extraball.trigger, MAX_TRIGGERS);
   read_delays();
   table_build_elements();
   hide_teleporters();
-  set_kick_speeds(right_flippers, right_flipper_count);
-  set_kick_speeds(left_flippers, left_flipper_count);
+  set_kick_speeds(table.right_flippers, table.right_flipper_count);
+  set_kick_speeds(table.left_flippers, table.left_flipper_count);
   register_view_rects();
   game_hook().bindings_set();
   make_balls();
-  table_loaded = true;
+  table.table_loaded = true;
   if (!game_hook().attract_active()) {
     game_hook().music_stop();
-    game_hook().music_play(level_music);
+    game_hook().music_play(table.level_music);
     game_new();
   }
-  plunger_locked = 1;
-  plunger_lock_end = plat::tick_ms() + PLUNGER_LOCK_MS;
-  shown_score = 0;
-  score = 0;
+  play.plunger_locked = 1;
+  play.plunger_lock_end = plat::tick_ms() + PLUNGER_LOCK_MS;
+  rules.shown_score = 0;
+  rules.score = 0;
   game_hook().credits_load();
 }
 
 void table_unload() {
-  if (!table_loaded) return;
-  table_loaded = false;
-  release_sound(ball_hit_snd);
-  release_sound(TiltSnd);
-  release_sound(LoseSnd);
-  release_sound(LaunchSnd);
-  release_sounds(pops, pop_count);
-  release_sounds(dropholes, drophole_count);
-  rail_count = 0;
-  release_sounds(barriers, barrier_count);
-  release_sounds(bumpers, bumper_count);
-  release_sounds(right_flippers, right_flipper_count);
-  release_sounds(left_flippers, left_flipper_count);
+  if (!table.table_loaded) return;
+  table.table_loaded = false;
+  release_sound(table.ball_hit_snd);
+  release_sound(table.TiltSnd);
+  release_sound(table.LoseSnd);
+  release_sound(table.LaunchSnd);
+  release_sounds(table.pops, table.pop_count);
+  release_sounds(table.dropholes, table.drophole_count);
+  table.rail_count = 0;
+  release_sounds(table.barriers, table.barrier_count);
+  release_sounds(table.bumpers, table.bumper_count);
+  release_sounds(table.right_flippers, table.right_flipper_count);
+  release_sounds(table.left_flippers, table.left_flipper_count);
   release_targets();
-  light_count = 0;
-  release_sounds(teleporters, teleporter_count);
-  release_sounds(spinners, spinner_count);
+  table.light_count = 0;
+  release_sounds(table.teleporters, table.teleporter_count);
+  release_sounds(table.spinners, table.spinner_count);
   game_hook().credits_free();
   deinit_3d_engine();
   free_transparency_tables();

@@ -16,20 +16,20 @@ constexpr int VALUE_SIZE = 80;  // 79 characters of a text or line value
 
 int32_t level_int(const char* section, const char* key) {
   int32_t v = 0;
-  ko_io_get_int(section, key, &v, level_file);
+  ko_io_get_int(section, key, &v, table.level_file);
   return v;
 }
 
 void level_float(const char* section, const char* key, float* value) {
   // "nan" and "inf" scan as numbers; the table takes finite values only.
   float v = *value;
-  ko_io_get_float(section, key, &v, level_file);
+  ko_io_get_float(section, key, &v, table.level_file);
   if (std::isfinite(v)) *value = v;
 }
 
 void level_text(const char* section, const char* key, char* out, int size) {
   out[0] = '\0';
-  ko_io_get_string(section, key, out, size, level_file);
+  ko_io_get_string(section, key, out, size, table.level_file);
 }
 
 void sound_path(const char* folder, const char* name, char* out, int size) {

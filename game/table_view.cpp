@@ -17,10 +17,7 @@
 #include "game/table.h"
 #include "platform/plat.h"
 
-KO_RECT lcd_box = {64, 2, 256, 16};
-KO_RECT score_box = {3, 25, 68, 10};
-view_shake forward_shake = {};
-view_shake side_shake = {};
+table_view_state table_view;
 
 namespace {
 
@@ -61,15 +58,15 @@ void draw_plunger() {
   const sprite_def& plunger = level.sprites[SPRITE_PLUNGER];
   const sprite_def& ball = level.sprites[SPRITE_BALL];
   hud_sprite(SPRITE_PLUNGER_HOUSING, housing.values[0], housing.values[1], housing);
-  hud_sprite(SPRITE_PLUNGER, plunger.values[0], plunger.values[1] + plunger_power, plunger);
+  hud_sprite(SPRITE_PLUNGER, plunger.values[0], plunger.values[1] + step.plunger_power, plunger);
   hud_sprite(SPRITE_BALL, plunger.values[0], plunger.values[1] - plunger.height * 0.5, ball);
 }
 
 void update_lcd_text() {
-  if (ball_in_launcher) {
-    std::snprintf(lcd_text, LCD_SIZE, "%s", StartLCD);
-  } else if (deadline_passed(plat::tick_ms(), lcd_until)) {
-    lcd_text[0] = '\0';
+  if (play.ball_in_launcher) {
+    std::snprintf(play.lcd_text, LCD_SIZE, "%s", table.StartLCD);
+  } else if (deadline_passed(plat::tick_ms(), play.lcd_until)) {
+    play.lcd_text[0] = '\0';
   }
 }
 
@@ -77,9 +74,9 @@ void update_lcd_text() {
 
 double view_camera_z() {
   double zmax = 0.0;
-  for (const ball_slot& slot : balls)
+  for (const ball_slot& slot : table.balls)
     if (slot.body.in_play && slot.body.z > zmax) zmax = slot.body.z;
-  if (table_camera <= CAMERA_FOLLOW || ball_in_launcher || ball_lost_waiting || zmax <= 0.0)
+  if (setup.table_camera <= CAMERA_FOLLOW || play.ball_in_launcher || play.ball_lost_waiting || zmax <= 0.0)
     return CAMERA_FAR_Z;
   double z = zmax + 250.0 - zmax * 150.0 * (1.0 / 350.0);
   return z < CAMERA_NEAR_Z ? CAMERA_NEAR_Z : z > CAMERA_FAR_Z ? CAMERA_FAR_Z : z;
@@ -121,53 +118,55 @@ void shake_side_step(view_shake* s) {
 }
 
 void score_roll() {
-  int32_t d = score - shown_score;
-  if (shown_score >= score)
-    shown_score = score;
+  int32_t d = rules.score - rules.shown_score;
+  if (rules.shown_score >= rules.score)
+    rules.shown_score = rules.score;
   else if (d > 100001)
-    shown_score += 100000;
+    rules.shown_score += 100000;
   else if (d > 10001)
-    shown_score += 10000;
+    rules.shown_score += 10000;
   else if (d > 1001)
-    shown_score += 1000;
+    rules.shown_score += 1000;
   else if (d > 101)
-    shown_score += 100;
+    rules.shown_score += 100;
   else if (d > 11)
-    shown_score += 10;
+    rules.shown_score += 10;
   else
-    shown_score = score;
+    rules.shown_score = rules.score;
 }
 
 void view_draw_ball_icons() {
-  int32_t n = balls_in_play > 0 ? balls_left - 1 : balls_left;
+  int32_t n = rules.balls_in_play > 0 ? rules.balls_left - 1 : rules.balls_left;
   const sprite_def& icon = level.sprites[SPRITE_BALL_ICON];
   for (int32_t i = 0; i < n; ++i) hud_sprite(SPRITE_BALL_ICON, ICONS_X + i * icon.height, ICONS_Y, icon);
 }
 
 void view_draw_lcd_score() {
   update_lcd_text();
-  if (std::strlen(lcd_text) > 1) game_hook().game_draw_text(lcd_text, &lcd_box, TEXT_FLAGS);
+  if (std::strlen(play.lcd_text) > 1)
+    game_hook().game_draw_text(play.lcd_text, &table_view.lcd_box, TEXT_FLAGS);
   if (game_hook().attract_active()) return;
   score_roll();
   char text[16];
-  std::snprintf(text, sizeof text, "%08d", shown_score);
-  game_hook().game_draw_text(text, &score_box, TEXT_FLAGS);
+  std::snprintf(text, sizeof text, "%08d", rules.shown_score);
+  game_hook().game_draw_text(text, &table_view.score_box, TEXT_FLAGS);
   view_draw_ball_icons();
 }
 
 void view_draw_frame() {
-  if (!table_loaded) return;
-  if (table_background)
-    draw_background(table_cam.x, table_cam.y);
+  if (!table.table_loaded) return;
+  if (setup.table_background)
+    draw_background(table.table_cam.x, table.table_cam.y);
   else
     std::memset(view.render_target, 0,
                 static_cast<size_t>(view.view_max_x + 1) * (view.view_max_y + 1));
-  table_cam.z = view_camera_z();
-  shake_forward_step(&forward_shake);
-  shake_side_step(&side_shake);
-  render_world(table_cam.x + side_shake.offset, table_cam.y, table_cam.z + forward_shake.offset, 0);
-  if (game_paused) game_hook().message_show(PAUSE_MESSAGE);
-  if (ball_in_launcher) draw_plunger();
-  if (debug_overlay) debug_draw_collision();
+  table.table_cam.z = view_camera_z();
+  shake_forward_step(&table_view.forward_shake);
+  shake_side_step(&table_view.side_shake);
+  const table_camera_pos& cam = table.table_cam;
+  render_world(cam.x + table_view.side_shake.offset, cam.y, cam.z + table_view.forward_shake.offset, 0);
+  if (step.game_paused) game_hook().message_show(PAUSE_MESSAGE);
+  if (play.ball_in_launcher) draw_plunger();
+  if (table_view.debug_overlay) debug_draw_collision();
   view_draw_lcd_score();
 }

@@ -19,11 +19,18 @@ struct view_shake {
 
 enum { SHAKE_LEFT = 0, SHAKE_RIGHT = 1 };
 
-// In 320 x 200 design units until the rectangle registry rescales them.
-extern KO_RECT lcd_box;
-extern KO_RECT score_box;
-extern view_shake forward_shake;
-extern view_shake side_shake;
+// The view's own state, kept for the whole run: the LCD and score boxes, in
+// 320 x 200 design units until the rectangle registry rescales them in
+// place, the camera's shakes and the collision overlay's switch.
+struct table_view_state {
+  KO_RECT lcd_box = {64, 2, 256, 16};
+  KO_RECT score_box = {3, 25, 68, 10};
+  view_shake forward_shake = {};
+  view_shake side_shake = {};
+  int32_t debug_overlay = 0;  // toggled by the window hook
+};
+
+extern table_view_state table_view;
 
 void view_draw_frame();
 void view_draw_lcd_score();

@@ -3,6 +3,7 @@
 #include "engine/objects.h"
 #include "engine/world.h"
 #include "game/game_rules.h"
+#include "game/game_settings.h"
 #include "game/internal/elements.h"
 #include "game/table.h"
 
@@ -33,22 +34,25 @@ void deliver_msg(int16_t a, int16_t b) {
   delays_receive_msg(a, b);
 }
 
-void delay_send_msg(int delay) { deliver_msg(msg16(delays[delay].Msg), msg16(delays[delay].Msg)); }
+void delay_send_msg(int delay) {
+  int16_t msg = msg16(table.delays[delay].Msg);
+  deliver_msg(msg, msg);
+}
 
 void target_send_msg(int target) {
-  const target_rec& t = targets[target];
+  const target_rec& t = table.targets[target];
   int16_t second = t.role == TARGET_SEND ? msg16(t.state_msg[t.state]) : msg16(t.Msg);
   deliver_msg(msg16(t.Msg), second);
 }
 
 void teleporter_send_msg(int teleporter) {
-  int16_t m = msg16(teleporters[teleporter].Msg);
+  int16_t m = msg16(table.teleporters[teleporter].Msg);
   deliver_msg(m, m);
 }
 
 void targets_receive_msg(int16_t a, int16_t b) {
-  for (int i = 0; i < target_count; ++i) {
-    const target_rec& t = targets[i];
+  for (int i = 0; i < table.target_count; ++i) {
+    const target_rec& t = table.targets[i];
     if (t.role != TARGET_RECEIVE) continue;
     int16_t m = msg16(t.state_msg[t.state]);
     if ((m == a && a != 0) || (m == b && b != 0)) target_advance_state(i);
@@ -56,8 +60,8 @@ void targets_receive_msg(int16_t a, int16_t b) {
 }
 
 void lights_receive_msg(int16_t a, int16_t b) {
-  for (int i = 0; i < light_count; ++i) {
-    light_rec& l = lights[i];
+  for (int i = 0; i < table.light_count; ++i) {
+    light_rec& l = table.lights[i];
     for (int k = 0; k < l.NoTriggers; ++k) {
       if (!entry_matches(l.trigger[k], a, b)) continue;
       light_show_state(l);
@@ -68,34 +72,34 @@ void lights_receive_msg(int16_t a, int16_t b) {
 
 void anims_receive_msg(int16_t a, int16_t b) {
   if (a == 0) return;
-  for (int i = 0; i < anim_count; ++i) {
-    const anim_rec& an = anims[i];
+  for (int i = 0; i < table.anim_count; ++i) {
+    const anim_rec& an = table.anims[i];
     int16_t t = msg16(an.Trigger);
     if (t == a || t == b) element_animate(an.object, an.animation, an.Loop);
   }
 }
 
 void extraball_receive_msg(int16_t a, int16_t b) {
-  for (int k = 0; k < extraball_triggers.NoTriggers; ++k) {
-    if (!entry_matches(extraball_triggers.trigger[k], a, b)) continue;
-    if (balls_left < table_balls) {
-      balls_left += 1;
+  for (int k = 0; k < table.extraball_triggers.NoTriggers; ++k) {
+    if (!entry_matches(table.extraball_triggers.trigger[k], a, b)) continue;
+    if (rules.balls_left < setup.table_balls) {
+      rules.balls_left += 1;
       lcd_show("Extraball!", 1000);
     }
   }
 }
 
 void multiball_receive_msg(int16_t a, int16_t b) {
-  for (int k = 0; k < multiball_triggers.NoTriggers; ++k) {
-    if (!entry_matches(multiball_triggers.trigger[k], a, b)) continue;
+  for (int k = 0; k < table.multiball_triggers.NoTriggers; ++k) {
+    if (!entry_matches(table.multiball_triggers.trigger[k], a, b)) continue;
     launcher_load_ball();
     lcd_show("Multiball!", 1000);
   }
 }
 
 void delays_receive_msg(int16_t a, int16_t b) {
-  for (int i = 0; i < delay_count; ++i) {
-    delay_rec& d = delays[i];
+  for (int i = 0; i < table.delay_count; ++i) {
+    delay_rec& d = table.delays[i];
     for (int k = 0; k < d.NoTriggers; ++k) {
       if (!entry_matches(d.trigger[k], a, b)) continue;
       d.hits = static_cast<uint16_t>(d.hits + 1);
@@ -105,7 +109,7 @@ void delays_receive_msg(int16_t a, int16_t b) {
 }
 
 void light_advance_state(int light) {
-  light_rec& l = lights[light];
+  light_rec& l = table.lights[light];
   if (l.state_type == STATE_CYCLE) {
     l.state += 1;
     if (l.state + 1 > l.NoStates) l.state = 0;
@@ -121,7 +125,7 @@ void light_advance_state(int light) {
 }
 
 void target_advance_state(int target) {
-  target_rec& t = targets[target];
+  target_rec& t = table.targets[target];
   if (t.state_type == STATE_CYCLE) {
     t.state += 1;
     if (t.state + 1 > t.NoStates) {
@@ -150,5 +154,5 @@ void target_advance_state(int target) {
 }
 
 void launcher_load_ball() {
-  ball_in_launcher = !game_hook().attract_active() && balls_in_play < BALL_SLOTS ? 1 : 0;
+  play.ball_in_launcher = !game_hook().attract_active() && rules.balls_in_play < BALL_SLOTS ? 1 : 0;
 }

@@ -18,8 +18,12 @@ struct line_def {
 
 struct ball_body;
 
-// The distance the last distance test computed; line_nearest_segment reads it.
-extern double last_segment_distance;
+struct geometry_state {
+  // The distance the last distance test computed; line_nearest_segment reads it.
+  double last_segment_distance = 0.0;
+};
+
+extern geometry_state geometry;
 
 int ball_segment_bounce(const line_seg* s, ball_body* b, float radius, float restitution);
 int ball_line_bounce(const line_def* line, ball_body* b);

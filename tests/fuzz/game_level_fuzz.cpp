@@ -1,12 +1,15 @@
 // Level files: the input continues the [Level] section of a level file whose
 // first lines name a fixed table with one element of every kind; the table
-// is loaded, played for a few ticks with balls launched, and unloaded.
+// is loaded, played for a few ticks with balls launched, and unloaded. Every
+// input starts from the engine's and the game's starting state.
 #include <cstdint>
 #include <string>
 
+#include "engine/engine_state.h"
 #include "game/ball.h"
 #include "game/flipper.h"
 #include "game/game_rules.h"
+#include "game/game_state.h"
 #include "game/table.h"
 #include "tests/fuzz/core_fuzz_env.h"
 #include "tests/support/game_hook_recorder.h"
@@ -33,20 +36,22 @@ void write_fixed_table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_core core(false);
+  engine_reset_state();
+  game_reset_state();
   write_fixed_table();
   game_set_hooks(game_quiet_hooks());
   std::string text = "[Level]\r\nLevel_def=level\\f.def\r\nLevel_map=level\\f.map\r\n";
   text.append(reinterpret_cast<const char*>(data), size);
   if (!assets::write_file("level\\f.txt", text)) abort();
   table_load("level\\f.txt", 319, 199);
-  if (table_loaded) {
+  if (table.table_loaded) {
     for (int b = 0; b < 3; ++b) ball_launch(2.0f + 2 * b);
     for (int t = 0; t < 200; ++t) {
-      for (int i = 0; i < right_flipper_count; ++i) {
-        flipper_press(&right_flippers[i]);
-        flipper_animate(&right_flippers[i]);
+      for (int i = 0; i < table.right_flipper_count; ++i) {
+        flipper_press(&table.right_flippers[i]);
+        flipper_animate(&table.right_flippers[i]);
       }
-      for (int i = 0; i < left_flipper_count; ++i) flipper_animate(&left_flippers[i]);
+      for (int i = 0; i < table.left_flipper_count; ++i) flipper_animate(&table.left_flippers[i]);
       balls_update();
     }
   }

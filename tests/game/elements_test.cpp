@@ -8,6 +8,7 @@
 #include "game/game_hooks.h"
 #include "game/game_rules.h"
 #include "game/internal/elements.h"
+#include "game/internal/nudge.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
@@ -31,7 +32,7 @@ struct ElementTest : ::testing::Test {
     return l;
   }
   target_rec& add_target(int type, int role, int cycle = 5) {
-    target_rec& t = targets[target_count++];
+    target_rec& t = table.targets[table.target_count++];
     t.object = static_cast<int16_t>(sandbox.add_object(150, 100, 0, 100, 40, 20));
     t.animation = -1;
     t.type = static_cast<int16_t>(type);
@@ -52,7 +53,7 @@ struct ElementTest : ::testing::Test {
     return t;
   }
   light_rec& add_light(int16_t trigger) {
-    light_rec& l = lights[light_count++];
+    light_rec& l = table.lights[table.light_count++];
     l.display_tile = 1;
     l.TileOn = 10;
     l.NoStates = 50;
@@ -67,23 +68,23 @@ TEST_F(ElementTest, SimpleTargetScoresOnceAndRearmsAfter400ms) {
   light_rec& l = add_light(9);
   ball_body* b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(targets_update(b, 0), 1);
-  EXPECT_EQ(score, 100);
+  EXPECT_EQ(rules.score, 100);
   EXPECT_EQ(plays("t0"), 1);
-  EXPECT_STREQ(lcd_text, "state 0");
-  EXPECT_EQ(lcd_until, plat::tick_ms() + 1000);
+  EXPECT_STREQ(play.lcd_text, "state 0");
+  EXPECT_EQ(play.lcd_until, plat::tick_ms() + 1000);
   EXPECT_EQ(l.state, 1);
-  EXPECT_EQ(targets[0].state, 1);
+  EXPECT_EQ(table.targets[0].state, 1);
   EXPECT_FLOAT_EQ(b->vz, -1.0f);
   // Hit again within 400 ms: it only bounces.
   plat::headless::advance(400);
   b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(targets_update(b, 0), 1);
-  EXPECT_EQ(score, 100);
+  EXPECT_EQ(rules.score, 100);
   EXPECT_FLOAT_EQ(b->vz, -1.0f);
   plat::headless::advance(1);
   b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(targets_update(b, 0), 1);
-  EXPECT_EQ(score, 300);
+  EXPECT_EQ(rules.score, 300);
   EXPECT_EQ(plays("t1"), 1);
   EXPECT_EQ(l.state, 2);
 }
@@ -92,7 +93,7 @@ TEST_F(ElementTest, SimpleTargetWithoutActivationsOnlyBounces) {
   add_target(TARGET_SIMPLE, TARGET_SEND, 0);
   ball_body* b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(targets_update(b, 0), 0);
-  EXPECT_EQ(score, 0);
+  EXPECT_EQ(rules.score, 0);
   EXPECT_FLOAT_EQ(b->vz, -1.0f);
 }
 
@@ -103,16 +104,16 @@ TEST_F(ElementTest, SendChainScoresTwoStatesThenIsSpent) {
     targets_update(b, 0);
     plat::headless::advance(401);
   }
-  EXPECT_EQ(score, 100 + 200);
+  EXPECT_EQ(rules.score, 100 + 200);
   EXPECT_EQ(t.activations, 2);
 }
 
 TEST_F(ElementTest, TiltedTargetOnlyBounces) {
   add_target(TARGET_SIMPLE, TARGET_SEND);
-  tilted = 1;
+  tilt.tilted = 1;
   ball_body* b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(targets_update(b, 0), 1);
-  EXPECT_EQ(score, 0);
+  EXPECT_EQ(rules.score, 0);
 }
 
 TEST_F(ElementTest, GrabTargetHoldsThenDropsBelowItsRect) {
@@ -129,8 +130,8 @@ TEST_F(ElementTest, GrabTargetHoldsThenDropsBelowItsRect) {
   EXPECT_EQ(b->moving, 0);
   EXPECT_FLOAT_EQ(b->x, 100.0f);
   EXPECT_FLOAT_EQ(b->z, 80.0f);
-  EXPECT_EQ(lcd_until, plat::tick_ms() + 2000);
-  EXPECT_EQ(score, 100);
+  EXPECT_EQ(play.lcd_until, plat::tick_ms() + 2000);
+  EXPECT_EQ(rules.score, 100);
   plat::headless::advance(2000);
   targets_update(b, 0);
   EXPECT_EQ(b->moving, 0);
@@ -161,7 +162,7 @@ TEST_F(ElementTest, GrabRectIsStrictAndTruncatesTheBall) {
 }
 
 TEST_F(ElementTest, TeleporterSwallowsAndReleasesAtItsExit) {
-  teleporter_rec& tp = teleporters[teleporter_count++];
+  teleporter_rec& tp = table.teleporters[table.teleporter_count++];
   tp.entry_x = 50;
   tp.entry_z = 50;
   tp.exit_x = 200;
@@ -176,18 +177,18 @@ TEST_F(ElementTest, TeleporterSwallowsAndReleasesAtItsExit) {
   ball_body* b = sandbox.put_ball(0, 53.9f, 46.1f, 1, 1);
   ASSERT_EQ(teleporter_enter(b, 0), 1);
   EXPECT_EQ(b->moving, 0);
-  EXPECT_EQ(balls[0].visible, 0);
-  EXPECT_EQ(score, 1000);
+  EXPECT_EQ(table.balls[0].visible, 0);
+  EXPECT_EQ(rules.score, 1000);
   EXPECT_EQ(l.state, 1);
   EXPECT_EQ(plays("tele"), 1);
-  EXPECT_NEAR(level.objects[balls[0].object].y, -999.0, 1e-9);
+  EXPECT_NEAR(level.objects[table.balls[0].object].y, -999.0, 1e-9);
   plat::headless::advance(300);
   teleporter_release_balls(b, 0);
   EXPECT_EQ(b->moving, 0);
   plat::headless::advance(1);
   teleporter_release_balls(b, 0);
   EXPECT_EQ(b->moving, 1);
-  EXPECT_EQ(balls[0].visible, 1);
+  EXPECT_EQ(table.balls[0].visible, 1);
   EXPECT_FLOAT_EQ(b->x, 200);
   EXPECT_FLOAT_EQ(b->y, 2);
   EXPECT_FLOAT_EQ(b->z, 60);
@@ -197,19 +198,19 @@ TEST_F(ElementTest, TeleporterSwallowsAndReleasesAtItsExit) {
 }
 
 TEST_F(ElementTest, TeleporterIgnoresBallsWhileTiltedOrOutsideItsSquare) {
-  teleporter_rec& tp = teleporters[teleporter_count++];
+  teleporter_rec& tp = table.teleporters[table.teleporter_count++];
   tp.entry_x = 50;
   tp.entry_z = 50;
   ball_body* b = sandbox.put_ball(0, 54, 50, 1, 1);
   EXPECT_EQ(teleporter_enter(b, 0), 0);
-  tilted = 1;
+  tilt.tilted = 1;
   b = sandbox.put_ball(0, 50, 50, 1, 1);
   EXPECT_EQ(teleporter_enter(b, 0), 0);
   EXPECT_EQ(b->moving, 1);
 }
 
 TEST_F(ElementTest, DropHoleCatchesEvenWhenTiltedAndSpitsOut) {
-  drophole_rec& h = dropholes[drophole_count++];
+  drophole_rec& h = table.dropholes[table.drophole_count++];
   h.object = sandbox.add_object(10, 100, 0, 100, 20, 10);
   h.x = 100;
   h.z = 100;
@@ -218,10 +219,10 @@ TEST_F(ElementTest, DropHoleCatchesEvenWhenTiltedAndSpitsOut) {
   h.Dx = -0.5f;
   h.Dy = -1.5f;
   h.Points = 50;
-  tilted = 1;
+  tilt.tilted = 1;
   ball_body* b = sandbox.put_ball(0, 101, 104, 0.2f, 0.5f);
   ASSERT_EQ(drophole_update(b, 0), 1);
-  EXPECT_EQ(score, 50);
+  EXPECT_EQ(rules.score, 50);
   EXPECT_EQ(b->moving, 0);
   EXPECT_FLOAT_EQ(b->x, 100);
   EXPECT_FLOAT_EQ(b->z, 95);
@@ -237,7 +238,7 @@ TEST_F(ElementTest, DropHoleCatchesEvenWhenTiltedAndSpitsOut) {
 
 TEST_F(ElementTest, FirstPopInTableOrderKicksAwayFromItsCentre) {
   for (int i = 0; i < 2; ++i) {
-    pop_rec& p = pops[pop_count++];
+    pop_rec& p = table.pops[table.pop_count++];
     p.object = static_cast<int16_t>(sandbox.add_object(20, 100, 0, 100, 20, 10));
     p.animation = -1;
     p.x = 100;
@@ -251,18 +252,18 @@ TEST_F(ElementTest, FirstPopInTableOrderKicksAwayFromItsCentre) {
   // The ball's object stands radius further down the table than the ball.
   ball_body* b = sandbox.put_ball(0, 96, 97, 0.6f, 0.8f);
   ASSERT_EQ(pops_collide(b, 0), 1);
-  EXPECT_EQ(score, 10);
+  EXPECT_EQ(rules.score, 10);
   EXPECT_EQ(plays("pop1"), 1);
   EXPECT_EQ(plays("pop2"), 0);
-  EXPECT_STREQ(lcd_text, "");  // a text starting with a blank is not shown
+  EXPECT_STREQ(play.lcd_text, "");  // a text starting with a blank is not shown
   double speed = 1.0 + 1.0;
   EXPECT_NEAR(std::hypot(b->vx, b->vz), speed, 1e-5);
   EXPECT_LT(b->vx, 0.0f);  // away from the pop, which lies right of the ball
-  EXPECT_EQ(pops[0].anim_pending, 1);
+  EXPECT_EQ(table.pops[0].anim_pending, 1);
   // A sub-step without a pop hit starts the pending animation.
   b = sandbox.put_ball(0, 10, 10, 0, 0);
   EXPECT_EQ(pops_collide(b, 0), 0);
-  EXPECT_EQ(pops[0].anim_pending, 0);
+  EXPECT_EQ(table.pops[0].anim_pending, 0);
 }
 
 TEST_F(ElementTest, PopSpeedIsCappedAtThree) {
@@ -281,7 +282,7 @@ TEST_F(ElementTest, PopSpeedIsCappedAtThree) {
 }
 
 TEST_F(ElementTest, BumperKicksOnItsHotSegmentOnly) {
-  bumper_rec& bu = bumpers[bumper_count++];
+  bumper_rec& bu = table.bumpers[table.bumper_count++];
   bu.object = static_cast<int16_t>(sandbox.add_object(40, 100, 0, 100, 40, 20));
   bu.animation = -1;
   bu.Dx = 1.0f;
@@ -300,18 +301,18 @@ TEST_F(ElementTest, BumperKicksOnItsHotSegmentOnly) {
   EXPECT_FLOAT_EQ(b->vz, -1.0f);
   EXPECT_FLOAT_EQ(b->x, 99.9f + 1.0f);
   EXPECT_FLOAT_EQ(b->z, 97.9f - 1.0f);
-  EXPECT_EQ(score, 25);
+  EXPECT_EQ(rules.score, 25);
   EXPECT_EQ(plays("bump"), 1);
   // HotLine 0 gives no hot segment: the ball only bounces.
   bu.HotLine = 0;
   b = sandbox.put_ball(0, 100, 98, 0.6f, 0.8f);
   EXPECT_EQ(bumper_collide(b, 0), 1);
-  EXPECT_EQ(score, 25);
+  EXPECT_EQ(rules.score, 25);
   EXPECT_NEAR(std::hypot(b->vx, b->vz), 1.0, 1e-5);
 }
 
 TEST_F(ElementTest, BarrierFallsOnItsHitCountthScoringHit) {
-  barrier_rec& ba = barriers[barrier_count++];
+  barrier_rec& ba = table.barriers[table.barrier_count++];
   ba.object = static_cast<int16_t>(sandbox.add_object(50, 100, 0, 100, 40, 20));
   ba.HitCount = 3;
   ba.hits = 1;
@@ -325,19 +326,19 @@ TEST_F(ElementTest, BarrierFallsOnItsHitCountthScoringHit) {
     return barrier_collide(b, 0);
   };
   EXPECT_EQ(hit_from_below(-0.3f), 0);  // bounces down at 0.3: no scoring hit
-  EXPECT_EQ(score, 0);
+  EXPECT_EQ(rules.score, 0);
   EXPECT_EQ(hit_from_below(-1.0f), 1);
   EXPECT_EQ(hit_from_below(-1.0f), 1);
   EXPECT_EQ(ba.standing, 1);
   EXPECT_EQ(hit_from_below(-1.0f), 1);
   EXPECT_EQ(ba.standing, 0);
-  EXPECT_EQ(score, 15);
-  EXPECT_STREQ(lcd_text, "Down");
+  EXPECT_EQ(rules.score, 15);
+  EXPECT_STREQ(play.lcd_text, "Down");
   EXPECT_NEAR(level.objects[ba.object].y, -100.0, 1e-9);
 }
 
 TEST_F(ElementTest, BarrierFromTheFarSideEndsOnItsFirstSegment) {
-  barrier_rec& ba = barriers[barrier_count++];
+  barrier_rec& ba = table.barriers[table.barrier_count++];
   ba.object = static_cast<int16_t>(sandbox.add_object(50, 100, 0, 100, 40, 20));
   ba.standing = 1;
   ba.line.count = 2;
@@ -349,23 +350,23 @@ TEST_F(ElementTest, BarrierFromTheFarSideEndsOnItsFirstSegment) {
 }
 
 TEST_F(ElementTest, SpinnerScoresAPassAndIsBusyFor500ms) {
-  spinner_rec& sp = spinners[spinner_count++];
+  spinner_rec& sp = table.spinners[table.spinner_count++];
   sp.object = static_cast<int16_t>(sandbox.add_object(70, 100, 0, 100, 40, 20));
   sp.up_animation = sp.down_animation = -1;
   sp.Points = 7;
   sp.line = flat_line(80, 120, 100);
   ball_body* b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   ASSERT_EQ(spinner_collide(b, 0), 1);
-  EXPECT_EQ(score, 7);
+  EXPECT_EQ(rules.score, 7);
   EXPECT_FLOAT_EQ(b->vz, 1.0f);  // passes through
   EXPECT_EQ(spinner_collide(b, 0), 0);
   plat::headless::advance(501);
   EXPECT_EQ(spinner_collide(b, 0), 1);
-  EXPECT_EQ(score, 14);
+  EXPECT_EQ(rules.score, 14);
 }
 
 TEST_F(ElementTest, RailsAreWalls) {
-  rails[rail_count++].line = flat_line(80, 120, 100);
+  table.rails[table.rail_count++].line = flat_line(80, 120, 100);
   ball_body* b = sandbox.put_ball(0, 100, 98, 0, 1.0f);
   EXPECT_EQ(rail_collide(b, 0), 1);
   EXPECT_FLOAT_EQ(b->vz, -1.0f);

@@ -5,6 +5,7 @@
 
 #include "game/flipper.h"
 #include "game/game_hooks.h"
+#include "game/internal/flipper_state.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
 #include "tests/game/play_sandbox.h"
@@ -33,7 +34,7 @@ struct FlipperTest : ::testing::Test {
     for (int k = 0; k < MAX_FRAMES; ++k) r.kick_speed[k] = k < 6 ? -4.4f : 0.0f;
     return &r;
   }
-  void SetUp() override { f = add_flipper(right_flippers, right_flipper_count); }
+  void SetUp() override { f = add_flipper(table.right_flippers, table.right_flipper_count); }
   int flip_sounds() { return static_cast<int>(play_sandbox::log_lines("sound_play snd\\flip").size()); }
 };
 
@@ -53,11 +54,11 @@ TEST_F(FlipperTest, HeldFlipperRisesToTopAndFallsWhenReleased) {
   EXPECT_EQ(frames[7], 1);
   EXPECT_EQ(f->state, FLIPPER_REST);
   EXPECT_EQ(flip_sounds(), 1);
-  EXPECT_EQ(flipper_sound_armed, 1);
+  EXPECT_EQ(flippers.flipper_sound_armed, 1);
 }
 
 TEST_F(FlipperTest, SingleFrameFlipperRestsAfterTwoTicks) {
-  flipper_rec* one = add_flipper(left_flippers, left_flipper_count, 1);
+  flipper_rec* one = add_flipper(table.left_flippers, table.left_flipper_count, 1);
   flipper_press(one);
   flipper_animate(one);
   EXPECT_EQ(one->state, FLIPPER_FALLING);
@@ -67,7 +68,7 @@ TEST_F(FlipperTest, SingleFrameFlipperRestsAfterTwoTicks) {
 }
 
 TEST_F(FlipperTest, OnlyTheFirstPressedFlipperSounds) {
-  flipper_rec* second = add_flipper(right_flippers, right_flipper_count);
+  flipper_rec* second = add_flipper(table.right_flippers, table.right_flipper_count);
   second->sound = game_hook().sound_create("snd\\other.wav");
   flipper_press(second);
   flipper_press(f);
@@ -90,7 +91,7 @@ TEST_F(FlipperTest, RisingFlipperKicksABallBetweenRestAndTop) {
   EXPECT_NEAR(b->vx, -4.4 * std::sin(angle), 1e-5);
   EXPECT_NEAR(b->vz, -std::fabs(4.4 * std::cos(angle)), 1e-5);
   EXPECT_NEAR(b->z, 91.9, 1e-5);
-  EXPECT_EQ(flipper_guard_tick, plat::tick_ms() + 500);
+  EXPECT_EQ(flippers.flipper_guard_tick, plat::tick_ms() + 500);
 }
 
 TEST_F(FlipperTest, NoKickBelowRestOrAboveTop) {
@@ -103,7 +104,7 @@ TEST_F(FlipperTest, NoKickBelowRestOrAboveTop) {
 }
 
 TEST_F(FlipperTest, HighFrameKickStopsTheBall) {
-  flipper_rec* tall = add_flipper(left_flippers, left_flipper_count, 8);
+  flipper_rec* tall = add_flipper(table.left_flippers, table.left_flipper_count, 8);
   tall->state = FLIPPER_RISING;
   tall->frame = 6;
   ball_body* b = sandbox.put_ball(0, 130, 92, 0.2f, 1.0f);
@@ -133,7 +134,7 @@ TEST_F(FlipperTest, RestingFlipperIsAWallOfFrameZero) {
 TEST_F(FlipperTest, FallingFlipperUsesCurrentOutlineUntilGuardPasses) {
   f->state = FLIPPER_FALLING;
   f->frame = 1;  // outline through (120, 90)
-  flipper_guard_tick = plat::tick_ms() + 500;
+  flippers.flipper_guard_tick = plat::tick_ms() + 500;
   ball_body* b = sandbox.put_ball(0, 120, 86, 0.0f, 2.0f);
   EXPECT_EQ(flipper_collide(f, b, 0), 1);
   plat::headless::advance(501);

@@ -11,18 +11,29 @@
 
 namespace {
 
-using GameTickTest = rules_test;
+struct GameTickTest : rules_test {
+  void nudge_forward_five_times() {
+    for (int k = 0; k < 5; ++k) hold(SLOT_NUDGE_FORWARD, 1);
+  }
+  // Plays every ball of the game into the drain.
+  void play_out(int balls) {
+    for (int n = 0; n < balls; ++n) {
+      launch_full();
+      run_to_drain();
+    }
+  }
+};
 
 TEST_F(GameTickTest, PlungerIsLockedForHalfASecondAfterTheLoad) {
   load(level_header());
-  EXPECT_EQ(ball_in_launcher, 1);
+  EXPECT_EQ(play.ball_in_launcher, 1);
   set_slot(SLOT_PLUNGER, true);
   tick(50);  // the lock ends 500 ms after the load, and only once that has passed
-  EXPECT_EQ(plunger_locked, 1);
-  EXPECT_EQ(plunger_power, 0.0f);
+  EXPECT_EQ(play.plunger_locked, 1);
+  EXPECT_EQ(step.plunger_power, 0.0f);
   tick();
-  EXPECT_EQ(plunger_locked, 0);
-  EXPECT_EQ(plunger_power, 0.1f);
+  EXPECT_EQ(play.plunger_locked, 0);
+  EXPECT_EQ(step.plunger_power, 0.1f);
 }
 
 struct plunger_case {
@@ -38,9 +49,9 @@ TEST_P(PlungerSteps, LaunchThreshold) {
   load(level_header());
   tick(LOCK_TICKS - 1);
   hold(SLOT_PLUNGER, GetParam().steps);
-  EXPECT_EQ(balls_in_play, GetParam().launches ? 1 : 0);
-  EXPECT_EQ(ball_in_launcher, GetParam().launches ? 0 : 1);
-  EXPECT_EQ(plunger_power, 0.0f);  // reset on release either way
+  EXPECT_EQ(rules.balls_in_play, GetParam().launches ? 1 : 0);
+  EXPECT_EQ(play.ball_in_launcher, GetParam().launches ? 0 : 1);
+  EXPECT_EQ(step.plunger_power, 0.0f);  // reset on release either way
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTick, PlungerSteps,
@@ -55,17 +66,17 @@ TEST_F(GameTickTest, FullPowerIsReachedOnTheSeventyFirstStep) {
   tick(LOCK_TICKS - 1);
   set_slot(SLOT_PLUNGER, true);
   tick(70);
-  EXPECT_LT(plunger_power, PLUNGER_MAX_POWER);
-  EXPECT_FLOAT_EQ(plunger_power, 6.99999571f);
+  EXPECT_LT(step.plunger_power, PLUNGER_MAX_POWER);
+  EXPECT_FLOAT_EQ(step.plunger_power, 6.99999571f);
   tick();
-  const float full = plunger_power;
+  const float full = step.plunger_power;
   EXPECT_EQ(full, 7.09999561f);
   tick(20);
-  EXPECT_EQ(plunger_power, full);  // no more steps at 7.0 or above
+  EXPECT_EQ(step.plunger_power, full);  // no more steps at 7.0 or above
   set_slot(SLOT_PLUNGER, false);
   tick();
-  ASSERT_EQ(balls_in_play, 1);
-  const ball_body& b = balls[0].body;
+  ASSERT_EQ(rules.balls_in_play, 1);
+  const ball_body& b = table.balls[0].body;
   EXPECT_EQ(b.x, 229.0f);
   EXPECT_EQ(b.y, 1.0f);
   EXPECT_EQ(b.z, 341.0f);
@@ -91,7 +102,7 @@ TEST_P(NudgeTilt, FiveNudgesInHalfASecondTilt) {
   const nudge_case& c = GetParam();
   load(level_header());
   if (!c.ball_in_launcher) launch_full();
-  ASSERT_EQ(ball_in_launcher, c.ball_in_launcher ? 1 : 0);
+  ASSERT_EQ(play.ball_in_launcher, c.ball_in_launcher ? 1 : 0);
   for (int k = 0; k < c.nudges; ++k) {
     set_slot(SLOT_NUDGE_LEFT, true);
     tick();
@@ -99,13 +110,13 @@ TEST_P(NudgeTilt, FiveNudgesInHalfASecondTilt) {
     tick(c.gap_ticks - 1);
   }
   tick(60);  // past the window of the last nudge
-  EXPECT_EQ(tilted, c.tilts ? 1 : 0);
+  EXPECT_EQ(tilt.tilted, c.tilts ? 1 : 0);
   EXPECT_EQ(count_log("sound_play snd\\tilt.wav"), c.tilts ? 1 : 0);
   if (c.tilts) {
-    EXPECT_STREQ(lcd_text, "Tilt");
+    EXPECT_STREQ(play.lcd_text, "Tilt");
   }
-  EXPECT_EQ(side_shake.active | side_shake.start, 1);
-  EXPECT_EQ(side_shake.direction, SHAKE_LEFT);
+  EXPECT_EQ(table_view.side_shake.active | table_view.side_shake.start, 1);
+  EXPECT_EQ(table_view.side_shake.direction, SHAKE_LEFT);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,33 +132,22 @@ TEST_F(GameTickTest, NudgesCoolDownForTenMilliseconds) {
   load(level_header());
   nudge_side(NUDGE_RIGHT);
   nudge_side(NUDGE_RIGHT);  // same millisecond: ignored
-  EXPECT_EQ(nudge_count, 1);
+  EXPECT_EQ(tilt.nudge_count, 1);
   plat::headless::advance(10);
   nudge_forward();  // the cooldown ends only once 10 ms have passed
-  EXPECT_EQ(nudge_count, 1);
+  EXPECT_EQ(tilt.nudge_count, 1);
   plat::headless::advance(1);
   nudge_forward();
-  EXPECT_EQ(nudge_count, 2);
-  EXPECT_EQ(forward_shake.active, 1);
-  EXPECT_EQ(side_shake.direction, SHAKE_RIGHT);
-}
-
-void nudge_forward_five_times() {
-  for (int k = 0; k < 5; ++k) {
-    input_player.control[SLOT_NUDGE_FORWARD] = 0x80;
-    plat::headless::advance(10);
-    game_tick();
-    input_player.control[SLOT_NUDGE_FORWARD] = 0;
-    plat::headless::advance(10);
-    game_tick();
-  }
+  EXPECT_EQ(tilt.nudge_count, 2);
+  EXPECT_EQ(table_view.forward_shake.active, 1);
+  EXPECT_EQ(table_view.side_shake.direction, SHAKE_RIGHT);
 }
 
 TEST_F(GameTickTest, LaneTargetScoresWithoutTilt) {
   load_lane_table();
   launch_full();
   run_to_drain();
-  EXPECT_EQ(score, 1000);
+  EXPECT_EQ(rules.score, 1000);
   EXPECT_EQ(count_log("sound_play snd\\lane.wav"), 1);
 }
 
@@ -156,18 +156,18 @@ TEST_F(GameTickTest, TiltStopsTargetsAndControlsAndEndsWithTheLostBall) {
   launch_full();
   nudge_forward_five_times();
   tick();
-  ASSERT_EQ(tilted, 1);
+  ASSERT_EQ(tilt.tilted, 1);
   set_slot(SLOT_NUDGE_LEFT, true);  // the player's controls do nothing now
   tick(5);
   set_slot(SLOT_NUDGE_LEFT, false);
-  EXPECT_EQ(nudge_count, 5);
-  EXPECT_EQ(side_shake.active, 0);
+  EXPECT_EQ(tilt.nudge_count, 5);
+  EXPECT_EQ(table_view.side_shake.active, 0);
   run_to_drain();
-  EXPECT_EQ(score, 0);  // the target was a wall while tilted
+  EXPECT_EQ(rules.score, 0);  // the target was a wall while tilted
   EXPECT_EQ(count_log("sound_play snd\\lane.wav"), 0);
-  EXPECT_FALSE(tick_passed(plat::tick_ms(), tilt_end));
-  EXPECT_EQ(tilted, 0);  // the lost ball ends the tilt early
-  EXPECT_EQ(ball_lost_waiting, 1);
+  EXPECT_FALSE(tick_passed(plat::tick_ms(), tilt.tilt_end));
+  EXPECT_EQ(tilt.tilted, 0);  // the lost ball ends the tilt early
+  EXPECT_EQ(play.ball_lost_waiting, 1);
 }
 
 TEST_F(GameTickTest, LostBallWaitsThreeSecondsForTheNextBall) {
@@ -175,67 +175,47 @@ TEST_F(GameTickTest, LostBallWaitsThreeSecondsForTheNextBall) {
   launch_full();
   run_to_drain();
   EXPECT_EQ(count_log("sound_play snd\\lose.wav"), 1);
-  EXPECT_STREQ(lcd_text, "Ball lost");
-  EXPECT_EQ(balls_left, 4);
-  EXPECT_EQ(ball_lost_waiting, 1);
-  EXPECT_EQ(ball_in_launcher, 0);
+  EXPECT_STREQ(play.lcd_text, "Ball lost");
+  EXPECT_EQ(rules.balls_left, 4);
+  EXPECT_EQ(play.ball_lost_waiting, 1);
+  EXPECT_EQ(play.ball_in_launcher, 0);
   tick(300);  // the end tick itself has not passed yet
-  EXPECT_EQ(ball_lost_waiting, 1);
+  EXPECT_EQ(play.ball_lost_waiting, 1);
   tick();
-  EXPECT_EQ(ball_lost_waiting, 0);
-  EXPECT_EQ(ball_in_launcher, 1);
+  EXPECT_EQ(play.ball_lost_waiting, 0);
+  EXPECT_EQ(play.ball_in_launcher, 1);
 }
 
 TEST_F(GameTickTest, ExtraBallNeverRaisesTheBallsAboveTheSetting) {
-  table_balls = 3;
+  setup.table_balls = 3;
   level_text_file l = level_header();
   l.section("Extraball").key("NoTriggers", 1).key("Trigger_01", 7);
   load(l);
-  EXPECT_EQ(balls_left, 3);
+  EXPECT_EQ(rules.balls_left, 3);
   extraball_receive_msg(7, 7);
-  EXPECT_EQ(balls_left, 3);
+  EXPECT_EQ(rules.balls_left, 3);
   launch_full();
   run_to_drain();
-  EXPECT_EQ(balls_left, 2);
+  EXPECT_EQ(rules.balls_left, 2);
   extraball_receive_msg(7, 7);
-  EXPECT_EQ(balls_left, 3);
-  EXPECT_STREQ(lcd_text, "Extraball!");
-}
-
-// Plays every ball of the game into the drain.
-void play_out(int balls) {
-  for (int n = 0; n < balls; ++n) {
-    for (int i = 0; i < 1000 && (!ball_in_launcher || plunger_locked); ++i) {
-      plat::headless::advance(10);
-      game_tick();
-    }
-    input_player.control[SLOT_PLUNGER] = 0x80;
-    for (int i = 0; i < 72; ++i) {
-      plat::headless::advance(10);
-      game_tick();
-      if (i == 70) input_player.control[SLOT_PLUNGER] = 0;
-    }
-    for (int i = 0; i < 5000 && balls_in_play > 0; ++i) {
-      plat::headless::advance(10);
-      game_tick();
-    }
-  }
+  EXPECT_EQ(rules.balls_left, 3);
+  EXPECT_STREQ(play.lcd_text, "Extraball!");
 }
 
 TEST_F(GameTickTest, LastBallEndsTheGameOnce) {
-  table_balls = 2;
+  setup.table_balls = 2;
   load(level_header());
   play_out(2);
   EXPECT_EQ(count_log("sound_play snd\\lose.wav"), 2);
-  EXPECT_STREQ(lcd_text, "Game over");  // replaced the lost-ball text at once
-  EXPECT_EQ(balls_left, 0);
-  for (const ball_slot& s : balls) EXPECT_EQ(s.body.in_play | s.visible, 0);
-  score = 4321;  // the rolling display lags behind; the real score counts
-  shown_score = 100;
+  EXPECT_STREQ(play.lcd_text, "Game over");  // replaced the lost-ball text at once
+  EXPECT_EQ(rules.balls_left, 0);
+  for (const ball_slot& s : table.balls) EXPECT_EQ(s.body.in_play | s.visible, 0);
+  rules.score = 4321;  // the rolling display lags behind; the real score counts
+  rules.shown_score = 100;
   tick(300);
-  EXPECT_TRUE(table_loaded);
+  EXPECT_TRUE(table.table_loaded);
   tick();
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   EXPECT_EQ(count_log("hiscores_insert"), 1);
   EXPECT_EQ(count_log("hiscores_insert 4321"), 1);
   EXPECT_EQ(count_log("attract_start"), 1);
@@ -243,7 +223,7 @@ TEST_F(GameTickTest, LastBallEndsTheGameOnce) {
   game_hooks_set_attract(0);  // say the playlist stopped at once
   tick(200);
   game_hooks_set_menu_shown(1);  // a menu, Quit Game, the menu closes again
-  ball_in_launcher = 0;
+  play.ball_in_launcher = 0;
   game_over();
   tick(5);
   game_hooks_set_menu_shown(0);
@@ -253,12 +233,12 @@ TEST_F(GameTickTest, LastBallEndsTheGameOnce) {
 }
 
 TEST_F(GameTickTest, NewHighScoreStartsNoAttractMode) {
-  table_balls = 1;
+  setup.table_balls = 1;
   game_hooks_set_hiscore_result(1);
   load(level_header());
   play_out(1);
   tick(301);
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   EXPECT_EQ(count_log("hiscores_insert 0"), 1);
   EXPECT_EQ(count_log("attract_start"), 0);
   EXPECT_EQ(count_log("bindings_set"), 2);  // the load's and the end's
@@ -268,16 +248,16 @@ TEST_F(GameTickTest, QuitGameEndsTheGameWhenTheMenuCloses) {
   load(level_header());
   play_out(1);  // one ball lost: the lost-ball end tick is set
   tick(301);
-  score = 777;
+  rules.score = 777;
   game_hooks_set_menu_shown(1);
-  ball_in_launcher = 0;
+  play.ball_in_launcher = 0;
   game_over();
   tick(20);
-  EXPECT_TRUE(table_loaded);
+  EXPECT_TRUE(table.table_loaded);
   EXPECT_EQ(count_log("hiscores_insert"), 0);
   game_hooks_set_menu_shown(0);
   tick();
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   EXPECT_EQ(count_log("hiscores_insert 777"), 1);
   game_hooks_set_menu_shown(1);
   tick();
@@ -291,11 +271,11 @@ struct freeze_case {
   bool paused;  // else a menu is shown
 };
 
-class Freeze : public rules_test, public ::testing::WithParamInterface<freeze_case> {
+class Freeze : public GameTickTest, public ::testing::WithParamInterface<freeze_case> {
  protected:
   void freeze(bool on) {
     if (GetParam().paused)
-      game_paused = on ? 1 : 0;
+      step.game_paused = on ? 1 : 0;
     else
       game_hooks_set_menu_shown(on ? 1 : 0);
   }
@@ -305,21 +285,21 @@ TEST_P(Freeze, StopsPlay) {
   load(level_header());
   launch_full();
   tick(10);
-  const ball_body before = balls[0].body;
-  const KO_RECT box = lcd_box;
-  const uint32_t ticks = game_ticks;
+  const ball_body before = table.balls[0].body;
+  const KO_RECT box = table_view.lcd_box;
+  const uint32_t ticks = step.game_ticks;
   freeze(true);
   set_slot(SLOT_NUDGE_RIGHT, true);
   tick(100);
   set_slot(SLOT_NUDGE_RIGHT, false);
-  EXPECT_EQ(game_ticks, ticks + 100);
-  EXPECT_EQ(balls[0].body.z, before.z);
-  EXPECT_EQ(balls[0].body.vz, before.vz);
-  EXPECT_EQ(lcd_box.x, box.x);
-  EXPECT_EQ(nudge_count, 0);
+  EXPECT_EQ(step.game_ticks, ticks + 100);
+  EXPECT_EQ(table.balls[0].body.z, before.z);
+  EXPECT_EQ(table.balls[0].body.vz, before.vz);
+  EXPECT_EQ(table_view.lcd_box.x, box.x);
+  EXPECT_EQ(tilt.nudge_count, 0);
   freeze(false);
   tick();
-  EXPECT_NE(balls[0].body.z, before.z);
+  EXPECT_NE(table.balls[0].body.z, before.z);
 }
 
 TEST_P(Freeze, EndOfGameWaitsForAMenuButNotForThePause) {
@@ -327,14 +307,14 @@ TEST_P(Freeze, EndOfGameWaitsForAMenuButNotForThePause) {
   play_out(1);
   tick(301);
   freeze(true);
-  ball_in_launcher = 0;
+  play.ball_in_launcher = 0;
   game_over();
   tick();
   // The end of a game waits for a shown menu but not for the pause.
-  EXPECT_EQ(table_loaded, !GetParam().paused);
+  EXPECT_EQ(table.table_loaded, !GetParam().paused);
   freeze(false);
   tick();
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   EXPECT_EQ(count_log("hiscores_insert"), 1);
 }
 
@@ -344,15 +324,15 @@ INSTANTIATE_TEST_SUITE_P(GameTick, Freeze,
 
 TEST_F(GameTickTest, LcdBoxSweepsEveryFourthTick) {
   load(level_header());
-  lcd_box.x = 64;
+  table_view.lcd_box.x = 64;
   tick(3);
-  EXPECT_EQ(lcd_box.x, 64);
+  EXPECT_EQ(table_view.lcd_box.x, 64);
   tick();  // above a fifth of the view width: the step turns left
-  EXPECT_EQ(lcd_box.x, 62);
-  EXPECT_FLOAT_EQ(lcd_box_step, -1.595f);
-  lcd_box.x = 9;
+  EXPECT_EQ(table_view.lcd_box.x, 62);
+  EXPECT_FLOAT_EQ(step.lcd_box_step, -1.595f);
+  table_view.lcd_box.x = 9;
   tick(4);
-  EXPECT_EQ(lcd_box.x, 10);
+  EXPECT_EQ(table_view.lcd_box.x, 10);
 }
 
 // Borders from a damaged level file are held to a range that the ball's
@@ -375,7 +355,7 @@ TEST_P(DamagedBorders, AreHeldAndTheBallMovesWithoutOverflow) {
   const size_t at = text.find(key) + key.size();
   text.replace(at, text.find('\r', at) - at, c.value);
   load(level_text_file{text});
-  ASSERT_TRUE(table_loaded);
+  ASSERT_TRUE(table.table_loaded);
   EXPECT_EQ(*c.bound, c.held);
   ball_launch(7.0f);
   tick(20);
@@ -384,11 +364,11 @@ TEST_P(DamagedBorders, AreHeldAndTheBallMovesWithoutOverflow) {
 INSTANTIATE_TEST_SUITE_P(
     GameTick, DamagedBorders,
     ::testing::Values(
-        border_case{"XMinHuge", "Table_x_min", "99999999999999999999", &Table_x_min, 1000000},
-        border_case{"XMaxLowest", "Table_x_max", "-2147483648", &Table_x_max, -1000000},
-        border_case{"ZMinHighest", "Table_z_min", "2147483647", &Table_z_min, 1000000},
-        border_case{"ZMaxLowest", "Table_z_max", "-2147483648", &Table_z_max, -1000000},
-        border_case{"GoodValueKept", "Table_x_max", "300", &Table_x_max, 300}),
+        border_case{"XMinHuge", "Table_x_min", "99999999999999999999", &table.Table_x_min, 1000000},
+        border_case{"XMaxLowest", "Table_x_max", "-2147483648", &table.Table_x_max, -1000000},
+        border_case{"ZMinHighest", "Table_z_min", "2147483647", &table.Table_z_min, 1000000},
+        border_case{"ZMaxLowest", "Table_z_max", "-2147483648", &table.Table_z_max, -1000000},
+        border_case{"GoodValueKept", "Table_x_max", "300", &table.Table_x_max, 300}),
     [](const ::testing::TestParamInfo<border_case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/engine_hooks.h"
 #include "engine/world.h"
 #include "game/game_rules.h"
+#include "game/game_settings.h"
 #include "game/internal/table_read.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
@@ -34,30 +35,30 @@ float world_z(double oz, float py) { return static_cast<float>(oz - 20 + py * 2)
 
 TEST_F(LoaderTest, TableWideKeysSoundsAndTexts) {
   load(level_header());
-  ASSERT_TRUE(table_loaded);
-  EXPECT_EQ(Table_x_min, 10);
-  EXPECT_EQ(Table_x_max, 300);
-  EXPECT_EQ(Table_z_min, 5);
-  EXPECT_EQ(Table_z_max, 400);
-  EXPECT_STREQ(LoseLCD, "Ball lost");
-  EXPECT_STREQ(TiltLCD, "Tilt");
-  EXPECT_STREQ(GameOverLCD, "Game over");
-  EXPECT_STREQ(StartLCD, "Good luck");
-  EXPECT_STREQ(level_music, "music\\t.s3m");
+  ASSERT_TRUE(table.table_loaded);
+  EXPECT_EQ(table.Table_x_min, 10);
+  EXPECT_EQ(table.Table_x_max, 300);
+  EXPECT_EQ(table.Table_z_min, 5);
+  EXPECT_EQ(table.Table_z_max, 400);
+  EXPECT_STREQ(table.LoseLCD, "Ball lost");
+  EXPECT_STREQ(table.TiltLCD, "Tilt");
+  EXPECT_STREQ(table.GameOverLCD, "Game over");
+  EXPECT_STREQ(table.StartLCD, "Good luck");
+  EXPECT_STREQ(table.level_music, "music\\t.s3m");
   EXPECT_EQ(play_sandbox::log_lines("sound_create").size(), 4u);
   EXPECT_EQ(play_sandbox::log_lines("sound_create snd\\lose.wav").size(), 1u);
   EXPECT_EQ(play_sandbox::log_lines("sound_create snd\\ball_hit.wav").size(), 1u);
-  EXPECT_EQ(table_cam.z, 430.0);
+  EXPECT_EQ(table.table_cam.z, 430.0);
   // Ten balls with the level's radius, parked far away; a game is started.
-  for (const ball_slot& slot : balls) {
+  for (const ball_slot& slot : table.balls) {
     EXPECT_FLOAT_EQ(slot.body.radius, 3.0f);
     EXPECT_EQ(level.objects[slot.object].sprite, 1);
     EXPECT_EQ(slot.body.in_play, 0);
   }
-  EXPECT_EQ(balls[9].object, level.object_count);
-  EXPECT_EQ(balls_left, table_balls);
-  EXPECT_EQ(ball_in_launcher, 1);
-  EXPECT_EQ(plunger_locked, 1);
+  EXPECT_EQ(table.balls[9].object, level.object_count);
+  EXPECT_EQ(rules.balls_left, setup.table_balls);
+  EXPECT_EQ(play.ball_in_launcher, 1);
+  EXPECT_EQ(play.plunger_locked, 1);
   EXPECT_EQ(play_sandbox::log_lines("music_play music\\t.s3m").size(), 1u);
   EXPECT_EQ(play_sandbox::log_lines("bindings_set").size(), 1u);
   EXPECT_EQ(play_sandbox::log_lines("credits_load").size(), 1u);
@@ -76,7 +77,8 @@ TEST_F(LoaderTest, SoundFolderWithOrWithoutBackslash) {
 TEST_F(LoaderTest, EmptyLevelHasNoElements) {
   add_object(5, 100, 0, 100);
   load(level_header());
-  EXPECT_EQ(light_count + delay_count + pop_count + target_count + rail_count, 0);
+  EXPECT_EQ(table.light_count + table.delay_count + table.pop_count + table.target_count + table.rail_count,
+            0);
   EXPECT_TRUE(boxes().empty());
 }
 
@@ -86,11 +88,12 @@ TEST_F(LoaderTest, KindsSelectTheirRecords) {
     int32_t* count;
   };
   const Case cases[] = {
-      {10, &drophole_count}, {19, &drophole_count}, {20, &pop_count},      {29, &pop_count},
-      {30, &rail_count},     {40, &bumper_count},   {50, &barrier_count},  {59, &barrier_count},
-      {70, &spinner_count},  {79, &spinner_count},  {150, &target_count},  {189, &target_count},
-      {190, &right_flipper_count}, {199, &right_flipper_count}, {200, &left_flipper_count},
-      {209, &left_flipper_count},  {210, &teleporter_count},    {230, &anim_count},
+      {10, &table.drophole_count},       {19, &table.drophole_count},       {20, &table.pop_count},
+      {29, &table.pop_count},            {30, &table.rail_count},           {40, &table.bumper_count},
+      {50, &table.barrier_count},        {59, &table.barrier_count},        {70, &table.spinner_count},
+      {79, &table.spinner_count},        {150, &table.target_count},        {189, &table.target_count},
+      {190, &table.right_flipper_count}, {199, &table.right_flipper_count}, {200, &table.left_flipper_count},
+      {209, &table.left_flipper_count},  {210, &table.teleporter_count},    {230, &table.anim_count},
   };
   for (int16_t scenery : {9, 60, 69, 80, 100, 149, 231, 240}) add_object(scenery, 100, 0, 100);
   for (const Case& c : cases) add_object(c.kind, 100, 0, 100);
@@ -98,17 +101,17 @@ TEST_F(LoaderTest, KindsSelectTheirRecords) {
   l.section("Right_Flipper").key("NoFrames", 1).key("Line_01", "2,0,0,10,0");
   l.section("Left_Flipper").key("NoFrames", 1).key("Line_01", "2,0,0,10,0");
   load(l);
-  EXPECT_EQ(drophole_count, 2);
-  EXPECT_EQ(pop_count, 2);
-  EXPECT_EQ(rail_count, 1);
-  EXPECT_EQ(bumper_count, 1);
-  EXPECT_EQ(barrier_count, 2);
-  EXPECT_EQ(spinner_count, 2);
-  EXPECT_EQ(target_count, 2);
-  EXPECT_EQ(right_flipper_count, 2);
-  EXPECT_EQ(left_flipper_count, 2);
-  EXPECT_EQ(teleporter_count, 1);
-  EXPECT_EQ(anim_count, 1);
+  EXPECT_EQ(table.drophole_count, 2);
+  EXPECT_EQ(table.pop_count, 2);
+  EXPECT_EQ(table.rail_count, 1);
+  EXPECT_EQ(table.bumper_count, 1);
+  EXPECT_EQ(table.barrier_count, 2);
+  EXPECT_EQ(table.spinner_count, 2);
+  EXPECT_EQ(table.target_count, 2);
+  EXPECT_EQ(table.right_flipper_count, 2);
+  EXPECT_EQ(table.left_flipper_count, 2);
+  EXPECT_EQ(table.teleporter_count, 1);
+  EXPECT_EQ(table.anim_count, 1);
 }
 
 TEST_F(LoaderTest, ElementSectionsAndKeys) {
@@ -134,7 +137,7 @@ TEST_F(LoaderTest, ElementSectionsAndKeys) {
   l.section("Anim_01").key("Loop", 3).key("Trigger", 12);
   load(l);
 
-  const drophole_rec& h = dropholes[0];
+  const drophole_rec& h = table.dropholes[0];
   EXPECT_EQ(h.object, hole);
   EXPECT_FLOAT_EQ(h.Radius, 5.5f);
   EXPECT_EQ(h.Delay, 1200);
@@ -146,14 +149,14 @@ TEST_F(LoaderTest, ElementSectionsAndKeys) {
   EXPECT_NE(h.sound, nullptr);
   EXPECT_EQ(play_sandbox::log_lines("sound_create snd\\hole.wav").size(), 1u);
 
-  const pop_rec& p = pops[0];
+  const pop_rec& p = table.pops[0];
   EXPECT_EQ(p.object, pop);
   EXPECT_FLOAT_EQ(p.Radius, 7.0f);
   EXPECT_FLOAT_EQ(p.Strength, 1.25f);
   EXPECT_GE(p.animation, 0);
   EXPECT_FLOAT_EQ(p.y, 1.0f);
 
-  const bumper_rec& b = bumpers[0];
+  const bumper_rec& b = table.bumpers[0];
   EXPECT_EQ(b.object, bumper);
   EXPECT_EQ(b.HotLine, 2);
   EXPECT_FLOAT_EQ(b.Dx, 0.5f);
@@ -163,7 +166,7 @@ TEST_F(LoaderTest, ElementSectionsAndKeys) {
   EXPECT_FLOAT_EQ(b.line.seg[1].z2, world_z(220, 10));
   EXPECT_LT(b.animation, 0);
 
-  const barrier_rec& ba = barriers[0];
+  const barrier_rec& ba = table.barriers[0];
   EXPECT_EQ(ba.object, barrier);
   EXPECT_STREQ(ba.LCD, "Hit");
   EXPECT_STREQ(ba.LCD_Destroyed, "Gone");
@@ -171,7 +174,7 @@ TEST_F(LoaderTest, ElementSectionsAndKeys) {
   EXPECT_EQ(ba.hits, 1);
   EXPECT_EQ(ba.standing, 1);
 
-  const spinner_rec& s = spinners[0];
+  const spinner_rec& s = table.spinners[0];
   EXPECT_EQ(s.object, spinner);
   EXPECT_EQ(s.line.count, 1);
   EXPECT_EQ(s.LeftLine.count, 1);
@@ -179,9 +182,9 @@ TEST_F(LoaderTest, ElementSectionsAndKeys) {
   EXPECT_GE(s.up_animation, 0);
   EXPECT_LT(s.down_animation, 0);
 
-  EXPECT_EQ(anims[0].object, anim);
-  EXPECT_EQ(anims[0].Loop, 3);
-  EXPECT_EQ(anims[0].Trigger, 12);
+  EXPECT_EQ(table.anims[0].object, anim);
+  EXPECT_EQ(table.anims[0].Loop, 3);
+  EXPECT_EQ(table.anims[0].Trigger, 12);
   EXPECT_EQ(count_boxes("Load Error|Pop animation name not found"), 0);
 }
 
@@ -200,8 +203,8 @@ TEST_F(LoaderTest, TargetKeysByTypeAndDirection) {
       .key("Msg", 3).key("Points_01", 5).key("Trigger_01", 44).key("Snd_01", "r.wav")
       .key("StateType", "CYCLE").key("Line_01", "2,0,0,20,0");
   load(l);
-  ASSERT_EQ(target_count, 2);
-  const target_rec& g = targets[0];
+  ASSERT_EQ(table.target_count, 2);
+  const target_rec& g = table.targets[0];
   EXPECT_EQ(g.object, grab);
   EXPECT_EQ(g.type, TARGET_GRAB);
   EXPECT_EQ(g.role, TARGET_SEND);
@@ -222,7 +225,7 @@ TEST_F(LoaderTest, TargetKeysByTypeAndDirection) {
   EXPECT_GE(g.animation, 0);
   EXPECT_EQ(g.Points[2], 0);  // the entry a spent target reads
   EXPECT_EQ(g.sound[2], nullptr);
-  const target_rec& r = targets[1];
+  const target_rec& r = table.targets[1];
   EXPECT_EQ(r.role, TARGET_RECEIVE);
   EXPECT_EQ(r.state_msg[0], 44);
   EXPECT_EQ(r.state_type, STATE_CYCLE);
@@ -242,21 +245,21 @@ TEST_F(LoaderTest, BadEnumerationsShowTheirBoxes) {
   EXPECT_EQ(count_boxes("Level design error|Unknown Target state type"), 1);
   EXPECT_EQ(count_boxes("Level design error|Unknown Light state type"), 1);
   EXPECT_EQ(count_boxes("Target_01|warning, no sound for target"), 1);
-  EXPECT_EQ(targets[0].type, 0);
-  EXPECT_EQ(targets[0].role, 0);
-  EXPECT_EQ(targets[0].state_type, 0);
-  EXPECT_EQ(targets[0].sound[0], nullptr);
-  EXPECT_EQ(lights[0].state_type, 0);
+  EXPECT_EQ(table.targets[0].type, 0);
+  EXPECT_EQ(table.targets[0].role, 0);
+  EXPECT_EQ(table.targets[0].state_type, 0);
+  EXPECT_EQ(table.targets[0].sound[0], nullptr);
+  EXPECT_EQ(table.lights[0].state_type, 0);
 }
 
 TEST_F(LoaderTest, EleventhBumperIsRefused) {
   for (int i = 0; i < 11; ++i) add_object(40, 20.0 * i, 0, 100);
   add_object(230, 0, 0, 0);
   load(level_header());
-  EXPECT_EQ(bumper_count, 10);
+  EXPECT_EQ(table.bumper_count, 10);
   EXPECT_EQ(count_boxes("Load Error|MAX_BUMPERS exceeded"), 1);
-  EXPECT_EQ(bumpers[9].object, 10);
-  EXPECT_EQ(anim_count, 1);
+  EXPECT_EQ(table.bumpers[9].object, 10);
+  EXPECT_EQ(table.anim_count, 1);
 }
 
 TEST_F(LoaderTest, EveryFullTableShowsItsBox) {
@@ -275,8 +278,8 @@ TEST_F(LoaderTest, EveryFullTableShowsItsBox) {
     for (int i = 0; i <= c.limit; ++i) add_object(c.kind, 10.0 + i, 0, 100);
   load(level_header());
   for (const Case& c : cases) EXPECT_EQ(count_boxes(std::string("Load Error|") + c.box), 1) << c.box;
-  EXPECT_EQ(target_count, 40);
-  EXPECT_EQ(anim_count, 50);
+  EXPECT_EQ(table.target_count, 40);
+  EXPECT_EQ(table.anim_count, 50);
 }
 
 TEST_F(LoaderTest, TeleportersPairInScanOrder) {
@@ -288,14 +291,14 @@ TEST_F(LoaderTest, TeleportersPairInScanOrder) {
   l.section("Teleporter_02").key("Delay", 222).key("Msg", 5);
   l.section("Teleporter_01").key("Delay", 111);
   load(l);
-  ASSERT_EQ(teleporter_count, 2);
-  EXPECT_EQ(teleporters[0].entry_object, entry_a);
-  EXPECT_EQ(teleporters[0].Delay, 222);
-  EXPECT_EQ(teleporters[0].exit_object, exit_0);
-  EXPECT_FLOAT_EQ(teleporters[0].exit_x, 30.0f);
-  EXPECT_EQ(teleporters[1].entry_object, entry_b);
-  EXPECT_EQ(teleporters[1].exit_object, exit_1);
-  EXPECT_FLOAT_EQ(teleporters[1].entry_z, 20.0f);
+  ASSERT_EQ(table.teleporter_count, 2);
+  EXPECT_EQ(table.teleporters[0].entry_object, entry_a);
+  EXPECT_EQ(table.teleporters[0].Delay, 222);
+  EXPECT_EQ(table.teleporters[0].exit_object, exit_0);
+  EXPECT_FLOAT_EQ(table.teleporters[0].exit_x, 30.0f);
+  EXPECT_EQ(table.teleporters[1].entry_object, entry_b);
+  EXPECT_EQ(table.teleporters[1].exit_object, exit_1);
+  EXPECT_FLOAT_EQ(table.teleporters[1].entry_z, 20.0f);
   // Their objects are put out of sight.
   for (int o : {entry_a, entry_b, exit_0, exit_1}) EXPECT_EQ(level.objects[o].y, -100.0);
 }
@@ -351,12 +354,12 @@ TEST_F(LoaderTest, KeyOrderTraps) {
   l.section("Barrier_01").key("LCD", "Hit").key("LCD_Destroyed", "Gone");
   l.section("Barrier_02").key("LCD_Destroyed", "Gone").key("LCD", "Hit");
   load(l);
-  EXPECT_EQ(targets[0].Msg, 6);
-  EXPECT_EQ(targets[0].state_msg[0], 8);
-  EXPECT_EQ(targets[1].Msg, 1);  // "Msg" read the line Msg_01=8 as "01=8"
-  EXPECT_STREQ(barriers[0].LCD, "Hit");
-  EXPECT_STREQ(barriers[0].LCD_Destroyed, "Gone");
-  EXPECT_STREQ(barriers[1].LCD, "Destroyed=Gone");  // "LCD", one separator, the rest
+  EXPECT_EQ(table.targets[0].Msg, 6);
+  EXPECT_EQ(table.targets[0].state_msg[0], 8);
+  EXPECT_EQ(table.targets[1].Msg, 1);  // "Msg" read the line Msg_01=8 as "01=8"
+  EXPECT_STREQ(table.barriers[0].LCD, "Hit");
+  EXPECT_STREQ(table.barriers[0].LCD_Destroyed, "Gone");
+  EXPECT_STREQ(table.barriers[1].LCD, "Destroyed=Gone");  // "LCD", one separator, the rest
 }
 
 TEST_F(LoaderTest, LightsDelaysAndTriggerLists) {
@@ -371,21 +374,21 @@ TEST_F(LoaderTest, LightsDelaysAndTriggerLists) {
   l.section("Delays").key("NoDelays", 1);
   l.section("Delay_01").key("Count", 3).key("Msg", 77).key("NoTriggers", 1).key("Trigger_01", 5);
   load(l);
-  ASSERT_EQ(light_count, 2);
-  EXPECT_EQ(lights[0].display_tile, 2);
-  EXPECT_EQ(lights[0].TileOn, 3);
-  EXPECT_EQ(lights[0].NoTriggers, 2);
-  EXPECT_EQ(lights[0].trigger[1], 6);
-  EXPECT_EQ(lights[0].state_type, STATE_PINGPONG_LIGHT);
-  EXPECT_EQ(lights[0].direction, 1);
-  EXPECT_EQ(lights[1].display_tile, -1);  // TileStart outside the world
-  EXPECT_EQ(multiball_triggers.NoTriggers, 1);
-  EXPECT_EQ(multiball_triggers.trigger[0], 9);
-  EXPECT_EQ(extraball_triggers.NoTriggers, 20);
-  ASSERT_EQ(delay_count, 1);
-  EXPECT_EQ(delays[0].Count, 3);
-  EXPECT_EQ(delays[0].Msg, 77);
-  EXPECT_EQ(delays[0].trigger[0], 5);
+  ASSERT_EQ(table.light_count, 2);
+  EXPECT_EQ(table.lights[0].display_tile, 2);
+  EXPECT_EQ(table.lights[0].TileOn, 3);
+  EXPECT_EQ(table.lights[0].NoTriggers, 2);
+  EXPECT_EQ(table.lights[0].trigger[1], 6);
+  EXPECT_EQ(table.lights[0].state_type, STATE_PINGPONG_LIGHT);
+  EXPECT_EQ(table.lights[0].direction, 1);
+  EXPECT_EQ(table.lights[1].display_tile, -1);  // TileStart outside the world
+  EXPECT_EQ(table.multiball_triggers.NoTriggers, 1);
+  EXPECT_EQ(table.multiball_triggers.trigger[0], 9);
+  EXPECT_EQ(table.extraball_triggers.NoTriggers, 20);
+  ASSERT_EQ(table.delay_count, 1);
+  EXPECT_EQ(table.delays[0].Count, 3);
+  EXPECT_EQ(table.delays[0].Msg, 77);
+  EXPECT_EQ(table.delays[0].trigger[0], 5);
 }
 
 TEST_F(LoaderTest, FlippersReadFramesAndKickSpeeds) {
@@ -397,20 +400,20 @@ TEST_F(LoaderTest, FlippersReadFramesAndKickSpeeds) {
   l.section("Right_Flipper").key("Snd", "flip.wav").key("NoFrames", 20);
   l.section("Left_Flipper").key("NoFrames", 2).key("Line_01", "2,0,0,20,0").key("Line_02", "3,0,0,20,5,20,9");
   load(l);
-  ASSERT_EQ(right_flipper_count, 1);
-  EXPECT_EQ(right_flippers[0].NoFrames, 15);
-  EXPECT_GE(right_flippers[0].animation, 0);
-  EXPECT_EQ(right_flippers[0].state, FLIPPER_REST);
-  ASSERT_EQ(left_flipper_count, 2);
-  EXPECT_EQ(left_flippers[1].outline[1].count, 2);
+  ASSERT_EQ(table.right_flipper_count, 1);
+  EXPECT_EQ(table.right_flippers[0].NoFrames, 15);
+  EXPECT_GE(table.right_flippers[0].animation, 0);
+  EXPECT_EQ(table.right_flippers[0].state, FLIPPER_REST);
+  ASSERT_EQ(table.left_flipper_count, 2);
+  EXPECT_EQ(table.left_flippers[1].outline[1].count, 2);
   for (int f = 0; f < MAX_FRAMES; ++f)
-    EXPECT_FLOAT_EQ(left_flippers[0].kick_speed[f], f < 6 ? -4.4f : 0.0f);
+    EXPECT_FLOAT_EQ(table.left_flippers[0].kick_speed[f], f < 6 ? -4.4f : 0.0f);
 }
 
 TEST_F(LoaderTest, FlipperWithoutFramesIsRefused) {
   add_object(190, 200, 0, 350);
   load(level_header());
-  EXPECT_EQ(right_flipper_count, 0);
+  EXPECT_EQ(table.right_flipper_count, 0);
   EXPECT_EQ(count_boxes("Level design error|NoFrames missing for flipper"), 1);
 }
 
@@ -421,20 +424,20 @@ TEST_F(LoaderTest, FloatsPersistIntoTheNextTable) {
   first.section("Ball").key("Radius", "4.5");
   first.section("Pop_01").key("Radius", "7.5").key("Strength", "2").key("Points", 10).key("LCD", "P");
   load(first, "a");
-  ASSERT_EQ(pop_count, 1);
-  EXPECT_FLOAT_EQ(pops[0].Radius, 7.5f);
+  ASSERT_EQ(table.pop_count, 1);
+  EXPECT_FLOAT_EQ(table.pops[0].Radius, 7.5f);
   level_text_file second = level_header("b");
   second.text.erase(second.text.find("[Ball]"));
   second.section("Pop_01").key("Strength", "1");
   game_hook_log().clear();
   ASSERT_TRUE(ko_list_create(&dsp.rect_registry));
   load(second, "b");
-  ASSERT_TRUE(table_loaded);
-  EXPECT_FLOAT_EQ(pops[0].Radius, 7.5f);  // not given: kept
-  EXPECT_FLOAT_EQ(pops[0].Strength, 1.0f);
-  EXPECT_EQ(pops[0].Points, 0);  // integers and texts read empty
-  EXPECT_STREQ(pops[0].LCD, "");
-  EXPECT_FLOAT_EQ(balls[0].body.radius, 4.5f);
+  ASSERT_TRUE(table.table_loaded);
+  EXPECT_FLOAT_EQ(table.pops[0].Radius, 7.5f);  // not given: kept
+  EXPECT_FLOAT_EQ(table.pops[0].Strength, 1.0f);
+  EXPECT_EQ(table.pops[0].Points, 0);  // integers and texts read empty
+  EXPECT_STREQ(table.pops[0].LCD, "");
+  EXPECT_FLOAT_EQ(table.balls[0].body.radius, 4.5f);
   // The view rectangles are registered on the first load of the run only.
   EXPECT_EQ(ko_list_count(dsp.rect_registry), 0);
   ko_rect_free_all();
@@ -451,12 +454,12 @@ TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {
   load(l);
   game_hook_log().clear();
   table_unload();
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   EXPECT_EQ(play_sandbox::log_lines("sound_destroy").size(), 4u + 1u + 2u);
-  EXPECT_EQ(LoseSnd, nullptr);
-  EXPECT_EQ(pops[0].sound, nullptr);
-  EXPECT_EQ(targets[0].sound[1], nullptr);
-  EXPECT_EQ(pop_count + target_count, 0);
+  EXPECT_EQ(table.LoseSnd, nullptr);
+  EXPECT_EQ(table.pops[0].sound, nullptr);
+  EXPECT_EQ(table.targets[0].sound[1], nullptr);
+  EXPECT_EQ(table.pop_count + table.target_count, 0);
   EXPECT_EQ(play_sandbox::log_lines("credits_free").size(), 1u);
   EXPECT_EQ(level.objects, nullptr);
   game_hook_log().clear();
@@ -470,7 +473,7 @@ TEST_F(LoaderTest, UnloadReleasesSoundsAndCounts) {
 void expect_refused(const std::string& box) {
   const int32_t allocated = ko_mem_get_total();
   table_load("level\\t.txt", 319, 199);
-  EXPECT_FALSE(table_loaded);
+  EXPECT_FALSE(table.table_loaded);
   ASSERT_FALSE(plat::headless::boxes().empty());
   EXPECT_EQ(plat::headless::boxes().back().text, box);
   EXPECT_EQ(engine_close_requests(), 1);
@@ -529,9 +532,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoaderTest, AttractModeLoadsWithoutStartingAGame) {
   game_hooks_set_attract(1);
   load(level_header());
-  EXPECT_TRUE(table_loaded);
+  EXPECT_TRUE(table.table_loaded);
   EXPECT_TRUE(play_sandbox::log_lines("music_stop").empty());
-  EXPECT_EQ(balls_left, 0);
+  EXPECT_EQ(rules.balls_left, 0);
 }
 
 }  // namespace
@@ -545,9 +548,9 @@ TEST_F(LoaderTest, UnusableNumbersFromTheLevelFile) {
   l.section("Pop_01").key("Radius", "nan").key("Strength", "inf");
   l.section("Rail_01").key("Line_01", "-2147483648,1,1,5,5");
   load(l);
-  EXPECT_FLOAT_EQ(pops[0].Radius, 0.0f);  // not a finite number: as if missing
-  EXPECT_FLOAT_EQ(pops[0].Strength, 0.0f);
-  EXPECT_EQ(rails[0].line.count, 0);
+  EXPECT_FLOAT_EQ(table.pops[0].Radius, 0.0f);  // not a finite number: as if missing
+  EXPECT_FLOAT_EQ(table.pops[0].Strength, 0.0f);
+  EXPECT_EQ(table.rails[0].line.count, 0);
   EXPECT_EQ(count_boxes("Level design error|wrong # of endpoints in Line: Rail_01 Line_01  count:65535"), 1);
 }
 
@@ -577,14 +580,14 @@ TEST_F(LoaderTest, RecordsOfTheLastTableDoNotShowThrough) {
   first.section("Target_01").key("NoStates", 3).key("Points_01", 1).key("Points_02", 2)
       .key("LCD_02", "old").key("Snd_01", "a.wav").key("Snd_02", "b.wav");
   load(first, "a");
-  ASSERT_EQ(targets[0].Points[1], 2);
+  ASSERT_EQ(table.targets[0].Points[1], 2);
   level_text_file second = level_header("b");
   second.section("Target_01").key("NoStates", 1).key("Points_01", 5).key("Snd_01", "a.wav");
   load(second, "b");
   // State 1 is the spent entry of the new target: empty, whatever was there.
-  EXPECT_EQ(targets[0].Points[1], 0);
-  EXPECT_STREQ(targets[0].LCD[1], "");
-  EXPECT_EQ(targets[0].sound[1], nullptr);
+  EXPECT_EQ(table.targets[0].Points[1], 0);
+  EXPECT_STREQ(table.targets[0].LCD[1], "");
+  EXPECT_EQ(table.targets[0].sound[1], nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct PhysicsTest : ::testing::Test {
   play_sandbox sandbox;
   void SetUp() override {
     plat::srand(1);
-    ball_hit_snd = game_hook().sound_create("snd\\ball_hit.wav");
+    table.ball_hit_snd = game_hook().sound_create("snd\\ball_hit.wav");
     game_hook_log().clear();
   }
   int hit_sounds() { return static_cast<int>(play_sandbox::log_lines("sound_play snd\\ball_hit").size()); }
@@ -43,17 +43,17 @@ TEST(Geometry, PointSegmentDistanceByOrientation) {
       {{0, 0, 40, 30}, 41, 30, 3, 0, -1},     // oblique, beyond the end: no contact at all
   };
   for (const Case& c : cases) {
-    last_segment_distance = -1.0;
+    geometry.last_segment_distance = -1.0;
     EXPECT_EQ(point_segment_distance(&c.s, c.x, c.z, c.r), c.contact) << c.x << "," << c.z;
     if (c.distance < 0) {
-      EXPECT_EQ(last_segment_distance, -1.0);
+      EXPECT_EQ(geometry.last_segment_distance, -1.0);
     } else if (c.contact) {
-      EXPECT_NEAR(last_segment_distance, c.distance, 1e-6);
+      EXPECT_NEAR(geometry.last_segment_distance, c.distance, 1e-6);
     }
   }
-  last_segment_distance = -1.0;
+  geometry.last_segment_distance = -1.0;
   point_segment_distance(&cases[6].s, 20, 20, 3);
-  EXPECT_NEAR(last_segment_distance, 4.0, 1e-6);
+  EXPECT_NEAR(geometry.last_segment_distance, 4.0, 1e-6);
 }
 
 TEST(Geometry, NearestSegmentTakesTheClosestRecorded) {
@@ -225,7 +225,7 @@ TEST_F(PhysicsTest, BordersReflectWithSevenTenths) {
 }
 
 TEST_F(PhysicsTest, DrainLineIsElevenAboveTheBottom) {
-  balls_in_play = 2;
+  rules.balls_in_play = 2;
   ball_body* b = sandbox.put_ball(0, 100, 400 - 11.01f, 0, 0);
   b->moving = 0;
   ball_step(b, 0);
@@ -233,13 +233,13 @@ TEST_F(PhysicsTest, DrainLineIsElevenAboveTheBottom) {
   b->z = 400 - 11;
   ball_step(b, 0);
   EXPECT_EQ(b->in_play, 0);
-  EXPECT_EQ(balls_in_play, 1);
-  EXPECT_EQ(balls[0].visible, 0);
-  EXPECT_NEAR(level.objects[balls[0].object].y, -999.0, 1e-9);
+  EXPECT_EQ(rules.balls_in_play, 1);
+  EXPECT_EQ(table.balls[0].visible, 0);
+  EXPECT_NEAR(level.objects[table.balls[0].object].y, -999.0, 1e-9);
 }
 
 TEST_F(PhysicsTest, RollFramesAdvancePastEightAndWrap) {
-  ball_slot& slot = balls[0];
+  ball_slot& slot = table.balls[0];
   slot.body.vx = 1.5f;
   slot.body.vz = 1.5f;
   slot.roll_frame = 8;

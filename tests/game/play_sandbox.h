@@ -1,7 +1,7 @@
 // An engine world held by the test instead of a loaded level: object,
 // sprite and tile tables in test memory and a world of no cells, so objects
-// can be made and moved without a level file. The game's records, balls
-// and rules state are emptied, and the recording hooks are back.
+// can be made and moved without a level file, on a table of 320 x 400
+// units. The game's state is back to its start, with the recording hooks.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,3 @@ class play_sandbox {
   std::vector<tile_def> tiles_;
   std::vector<sprite_bitmap> bitmaps_;
 };
-
-// Empties every element table, count, ball slot and game variable.
-void game_state_clear();

@@ -9,11 +9,12 @@
 #include "game/flipper.h"
 #include "game/game_hooks.h"
 #include "game/game_rules.h"
+#include "game/internal/flipper_state.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
-#include "tests/game/play_harness.h"
 #include "tests/game/rules_fixture.h"
+#include "tests/support/play_harness.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool logged(const std::vector<std::string>& log, const std::string& what) {
 
 int drain_tick(play_harness& h) {
   h.pull_plunger(70);
-  EXPECT_EQ(balls_in_play, 1);
-  h.run_until([] { return balls_in_play == 0; }, 5000);
+  EXPECT_EQ(rules.balls_in_play, 1);
+  h.run_until([] { return rules.balls_in_play == 0; }, 5000);
   return static_cast<int>(h.ticks);
 }
 
@@ -43,19 +44,19 @@ TEST_F(PlayTest, PlungerIsLockedRightAfterTheLoad) {
   load(level_header());
   play_harness h;
   h.pull_plunger(30);  // the first 500 ms of the table
-  EXPECT_EQ(balls_in_play, 0);
-  EXPECT_FLOAT_EQ(plunger_power, 0.0f);
-  h.run(30);
+  EXPECT_EQ(rules.balls_in_play, 0);
+  EXPECT_FLOAT_EQ(step.plunger_power, 0.0f);
+  h.tick(30);
   h.pull_plunger(10);  // 1.0 or so: too weak to launch
-  EXPECT_EQ(balls_in_play, 0);
-  EXPECT_EQ(ball_in_launcher, 1);
+  EXPECT_EQ(rules.balls_in_play, 0);
+  EXPECT_EQ(play.ball_in_launcher, 1);
 }
 
 TEST_F(PlayTest, LaunchedBallDrainsOnTheExpectedTick) {
   load(level_header());
   plat::srand(1234);
   play_harness h;
-  h.run(50);
+  h.tick(50);
   int tick = drain_tick(h);
   // Up at the speed limit, off the top border at seven tenths, down the
   // whole table under gravity.
@@ -66,12 +67,12 @@ TEST_F(PlayTest, LaunchedBallDrainsOnTheExpectedTick) {
   EXPECT_TRUE(logged(h.log, "sound snd\\ball_hit.wav"));
   EXPECT_TRUE(logged(h.log, "sound snd\\lose.wav"));
   EXPECT_TRUE(logged(h.log, "lcd Ball lost"));
-  EXPECT_EQ(balls_left, table_balls - 1);
-  EXPECT_EQ(ball_lost_waiting, 1);
+  EXPECT_EQ(rules.balls_left, setup.table_balls - 1);
+  EXPECT_EQ(play.ball_lost_waiting, 1);
   // After the pause the next ball waits in the launcher.
-  h.run(301);
-  EXPECT_EQ(ball_lost_waiting, 0);
-  EXPECT_EQ(ball_in_launcher, 1);
+  h.tick(301);
+  EXPECT_EQ(play.ball_lost_waiting, 0);
+  EXPECT_EQ(play.ball_in_launcher, 1);
 }
 
 TEST_F(PlayTest, TargetInTheLaneScoresOnce) {
@@ -88,15 +89,15 @@ TEST_F(PlayTest, TargetInTheLaneScoresOnce) {
   load(l);
   plat::srand(99);
   play_harness h;
-  h.run(50);
+  h.tick(50);
   drain_tick(h);
-  EXPECT_EQ(score, 1000);
+  EXPECT_EQ(rules.score, 1000);
   EXPECT_EQ(std::count_if(h.log.begin(), h.log.end(),
                           [](const std::string& s) { return s.find("sound snd\\lane.wav") != std::string::npos; }),
             1);
   EXPECT_TRUE(logged(h.log, "lcd Lane!"));
-  EXPECT_EQ(lights[0].state, 1);
-  EXPECT_EQ(targets[0].state, 1);
+  EXPECT_EQ(table.lights[0].state, 1);
+  EXPECT_EQ(table.targets[0].state, 1);
 }
 
 replay_result PlayTest::replay(uint32_t seed) {
@@ -107,21 +108,20 @@ replay_result PlayTest::replay(uint32_t seed) {
       .key("Line_02", "2,0,8,20,6").key("Line_03", "2,0,6,20,2");
   load(l);
   // Both runs start from the program's start state of the flippers.
-  flipper_sound_armed = 1;
-  flipper_guard_tick = 0;
+  flippers = {};
   plat::srand(seed);
   play_harness h;
-  h.run(60);
+  h.tick(60);
   h.pull_plunger(65);
   for (int i = 0; i < 1500; ++i) {
-    h.control[play_harness::RIGHT_FLIPPERS] = (i / 40) % 2;
+    h.set_slot(SLOT_RIGHT_FLIPPERS, (i / 40) % 2);
     h.tick();
   }
   replay_result r;
   r.log = h.log;
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(balls);
-  r.bodies.assign(p, p + sizeof balls);
-  r.score = score;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(table.balls);
+  r.bodies.assign(p, p + sizeof table.balls);
+  r.score = rules.score;
   table_unload();
   return r;
 }

@@ -1,6 +1,6 @@
-// A fixture table driven through the real game step: each tick advances the
-// virtual clock by 10 ms and calls game_tick, with the control slots of the
-// player record set by the test.
+// A fixture table driven through the real game step by the play harness:
+// each tick advances the virtual clock by 10 ms and calls game_tick, with the
+// control slots of the player record set by the test.
 #pragma once
 
 #include "game/ball.h"
@@ -14,48 +14,19 @@
 #include "platform/plat.h"
 #include "tests/game/table_fixture.h"
 #include "tests/support/game_hook_recorder.h"
+#include "tests/support/play_harness.h"
 
-// Everything the game step, the settings and the view keep between calls.
-inline void rules_state_clear() {
-  input_player = {};
-  game_ticks = 0;
-  game_paused = 0;
-  step_dt = 0.3;
-  plunger_power = 0.0f;
-  plunger_locked = 0;
-  plunger_lock_end = 0;
-  ball_lost_end = 0;
-  tilt_end = 0;
-  nudge_count = 0;
-  nudge_window_end = 0;
-  nudge_cooldown_end = 0;
-  lcd_box = {64, 2, 256, 16};
-  score_box = {3, 25, 68, 10};
-  lcd_box_step = -2.0f;
-  credit_index = 0;
-  credit_next_tick = 0;
-  game_end_handled = 0;
-  forward_shake = {};
-  side_shake = {};
-  debug_overlay = 0;
-  table_camera = 1.0f;
-  table_background = 1;
-}
-
-class rules_test : public table_test {
+class rules_test : public table_test, public play_harness {
  protected:
+  rules_test() : play_harness(false) {}
+
   static constexpr uint32_t START_MS = 1000000;
   static constexpr int LOCK_TICKS = 51;  // the plunger's 500 ms lock has passed
 
   void SetUp() override {
     table_test::SetUp();
-    rules_state_clear();
     plat::headless::set_ticks(START_MS);
     plat::srand(1);
-  }
-  void TearDown() override {
-    table_test::TearDown();
-    rules_state_clear();
   }
 
   // A table with a SIMPLE target across the launch lane at z 200 that scores
@@ -70,35 +41,6 @@ class rules_test : public table_test {
     load(l);
   }
 
-  static void tick(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      plat::headless::advance(10);
-      game_tick();
-    }
-  }
-  static void set_slot(int slot, bool down) { input_player.control[slot] = down ? 0x80 : 0; }
-  // Holds a slot for `ticks` ticks, then lets go for one tick.
-  static void hold(int slot, int ticks) {
-    set_slot(slot, true);
-    tick(ticks);
-    set_slot(slot, false);
-    tick();
-  }
-  // Waits for the ball in the launcher (and the end of the plunger lock)
-  // and launches it at full power.
-  static void launch_full() {
-    for (int i = 0; i < 1000 && (!ball_in_launcher || plunger_locked); ++i) tick();
-    hold(SLOT_PLUNGER, 71);
-  }
-  // Runs until no ball is in play any more; the ticks run.
-  static int run_to_drain(int limit = 5000) {
-    int n = 0;
-    while (balls_in_play > 0 && n < limit) {
-      tick();
-      ++n;
-    }
-    return n;
-  }
   static int count_log(const std::string& prefix) {
     int n = 0;
     for (const std::string& l : game_hook_log())

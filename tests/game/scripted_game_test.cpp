@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/flipper.h"
+#include "game/internal/flipper_state.h"
 #include "tests/game/rules_fixture.h"
 
 namespace {
@@ -31,16 +32,15 @@ class ScriptedGame : public rules_test {
         .key("Line_01", "2,0,12,20,10").key("Line_02", "2,0,9,20,10").key("Line_03", "2,0,6,20,10");
     load(l);
     // Every run starts from the program's start state of the flippers.
-    flipper_sound_armed = 1;
-    flipper_guard_tick = 0;
+    flippers = {};
   }
 
   // A player who launches each ball at full power, flips now and then and
   // nudges once per ball, until the game has ended.
-  static void play_game(int limit_ticks) {
+  void play_game(int limit_ticks) {
     int ball_ticks = 0;
-    for (int t = 0; t < limit_ticks && table_loaded; ++t) {
-      if (ball_in_launcher && !plunger_locked) {
+    for (int t = 0; t < limit_ticks && table.table_loaded; ++t) {
+      if (play.ball_in_launcher && !play.plunger_locked) {
         set_slot(SLOT_PLUNGER, ball_ticks < 71);
         ++ball_ticks;
       } else {
@@ -59,13 +59,13 @@ class ScriptedGame : public rules_test {
     auto mix = [&](const void* p, size_t n) {
       for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
     };
-    for (const ball_slot& s : balls) {
+    for (const ball_slot& s : table.balls) {
       const float f[] = {s.body.x, s.body.y, s.body.z, s.body.vx, s.body.vz};
       mix(f, sizeof f);
       mix(&s.roll_frame, sizeof s.roll_frame);
     }
-    mix(&score, sizeof score);
-    mix(&balls_left, sizeof balls_left);
+    mix(&rules.score, sizeof rules.score);
+    mix(&rules.balls_left, sizeof rules.balls_left);
     for (const std::string& l : game_hook_log()) mix(l.data(), l.size());
     return h;
   }
@@ -73,18 +73,18 @@ class ScriptedGame : public rules_test {
 
 TEST_F(ScriptedGame, FiveBallsToGameOver) {
   load_game_table();
-  ASSERT_EQ(balls_left, 5);
+  ASSERT_EQ(rules.balls_left, 5);
   play_game(20000);
-  EXPECT_FALSE(table_loaded);
-  EXPECT_EQ(balls_left, 0);
+  EXPECT_FALSE(table.table_loaded);
+  EXPECT_EQ(rules.balls_left, 0);
   EXPECT_EQ(count_log("sound_play snd\\launch.wav"), 5);
   EXPECT_EQ(count_log("sound_play snd\\lose.wav"), 5);
   EXPECT_EQ(count_log("hiscores_insert"), 1);
-  EXPECT_EQ(count_log("hiscores_insert " + std::to_string(score)), 1);
+  EXPECT_EQ(count_log("hiscores_insert " + std::to_string(rules.score)), 1);
   // Six passes of the lane target at 1000 and 5000 in turn, two pops.
   EXPECT_EQ(count_log("sound_play snd\\lane.wav"), 6);
   EXPECT_EQ(count_log("sound_play snd\\pop.wav"), 2);
-  EXPECT_EQ(score, 3 * 1000 + 3 * 5000 + 2 * 10);
+  EXPECT_EQ(rules.score, 3 * 1000 + 3 * 5000 + 2 * 10);
 }
 
 TEST_F(ScriptedGame, ReplayIsTheSameBitForBit) {
@@ -114,17 +114,17 @@ TEST_F(ScriptedGame, AttractModeNeverEnds) {
   int most_balls = 0;
   for (int t = 0; t < 10000; ++t) {
     tick();
-    shown.insert(lcd_text);
-    most_balls = std::max(most_balls, balls_in_play);
-    ASSERT_TRUE(table_loaded) << "tick " << t;
+    shown.insert(play.lcd_text);
+    most_balls = std::max(most_balls, rules.balls_in_play);
+    ASSERT_TRUE(table.table_loaded) << "tick " << t;
   }
-  EXPECT_EQ(balls_left, 1);
+  EXPECT_EQ(rules.balls_left, 1);
   EXPECT_EQ(most_balls, 1);
   EXPECT_EQ(count_log("hiscores_insert"), 0);
   EXPECT_GT(count_log("sound_play snd\\launch.wav"), 1);
   EXPECT_GT(count_log("sound_play snd\\flip.wav"), 0);  // the autopilot flips
   EXPECT_EQ(shown, (std::set<std::string>{"Made by code", "Tables drawn by code", "Thanks for playing"}));
-  EXPECT_EQ(ball_in_launcher, 0);
+  EXPECT_EQ(play.ball_in_launcher, 0);
 }
 
 TEST_F(ScriptedGame, AttractModeWithoutCreditLinesShowsNone) {
@@ -132,8 +132,8 @@ TEST_F(ScriptedGame, AttractModeWithoutCreditLinesShowsNone) {
   load_game_table();
   game_new();
   tick(600);
-  EXPECT_STREQ(lcd_text, "");
-  EXPECT_TRUE(table_loaded);
+  EXPECT_STREQ(play.lcd_text, "");
+  EXPECT_TRUE(table.table_loaded);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ class SettingsTest : public ::testing::Test {
     core_setup_.io.settings_name = settings_name_;
     ko_core_start(&core_setup_);
     ASSERT_TRUE(assets::write_file("data\\font.dat", assets::font_dat_bytes({})));
-    table_balls = 0;
-    table_camera = -1.0f;
-    table_background = -1;
+    setup.table_balls = 0;
+    setup.table_camera = -1.0f;
+    setup.table_background = -1;
   }
   void TearDown() override {
     if (editor.editor_font) free_editor_font();
@@ -59,9 +59,9 @@ TEST_P(SetupKeys, LoadGivesValidValues) {
   }
   game_settings_load();
   EXPECT_NE(editor.editor_font, nullptr);
-  EXPECT_FLOAT_EQ(table_camera, c.camera);
-  EXPECT_EQ(table_balls, c.balls);
-  EXPECT_EQ(table_background, c.background);
+  EXPECT_FLOAT_EQ(setup.table_camera, c.camera);
+  EXPECT_EQ(setup.table_balls, c.balls);
+  EXPECT_EQ(setup.table_background, c.background);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, SaveWritesTheThreeKeysAndFreesTheFont) {
   game_settings_load();
-  table_camera = 0.5f;
-  table_balls = 3;
-  table_background = 0;
+  setup.table_camera = 0.5f;
+  setup.table_balls = 3;
+  setup.table_background = 0;
   game_settings_save();
   EXPECT_EQ(editor.editor_font, nullptr);
   const std::string ini = read_ini();
@@ -89,13 +89,13 @@ TEST_F(SettingsTest, SaveWritesTheThreeKeysAndFreesTheFont) {
   EXPECT_NE(ini.find("Camera=0.500000"), std::string::npos);
   EXPECT_NE(ini.find("Balls=3"), std::string::npos);
   EXPECT_NE(ini.find("Background=0"), std::string::npos);
-  table_camera = 9.0f;
-  table_balls = 9;
-  table_background = 9;
+  setup.table_camera = 9.0f;
+  setup.table_balls = 9;
+  setup.table_background = 9;
   game_settings_load();
-  EXPECT_FLOAT_EQ(table_camera, 0.5f);
-  EXPECT_EQ(table_balls, 3);
-  EXPECT_EQ(table_background, 0);
+  EXPECT_FLOAT_EQ(setup.table_camera, 0.5f);
+  EXPECT_EQ(setup.table_balls, 3);
+  EXPECT_EQ(setup.table_background, 0);
 }
 
 }  // namespace

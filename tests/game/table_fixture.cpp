@@ -7,26 +7,27 @@
 #include "engine/map.h"
 #include "engine/transp.h"
 #include "engine/world.h"
+#include "game/game_state.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
-#include "tests/game/play_sandbox.h"
 #include "tests/support/engine_hook_recorder.h"
+#include "tests/support/game_hook_recorder.h"
 
 void table_test::SetUp() {
   ko_core_start(&core_setup_);
   plat::headless::reset_boxes();
   engine_reset_state();
+  game_reset_state();
   install_engine_hook_recorder();
-  game_state_clear();
+  install_game_hook_recorder();
   map = empty_table_map();
 }
 
 void table_test::TearDown() {
   table_unload();
-  table_loaded = false;
   if (level.tiles) free_level();
   if (transp.transp_count) free_transparency_tables();
-  game_state_clear();
+  game_reset_state();
   ko_core_stop();
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/game_rules.h"
+#include "game/game_settings.h"
 #include "game/internal/triggers.h"
 #include "game/table.h"
 #include "tests/game/play_sandbox.h"
@@ -17,7 +18,7 @@ struct TriggerTest : ::testing::Test {
 
   light_rec& add_light(std::initializer_list<int16_t> triggers, int type = STATE_CYCLE,
                        int states = 4) {
-    light_rec& l = lights[light_count++];
+    light_rec& l = table.lights[table.light_count++];
     l.display_tile = 1;
     l.TileOn = 10;
     l.NoStates = states;
@@ -27,7 +28,7 @@ struct TriggerTest : ::testing::Test {
     return l;
   }
   delay_rec& add_delay(int count, int msg, std::initializer_list<int16_t> triggers) {
-    delay_rec& d = delays[delay_count++];
+    delay_rec& d = table.delays[table.delay_count++];
     d.Count = count;
     d.Msg = msg;
     for (int16_t t : triggers) d.trigger[d.NoTriggers++] = t;
@@ -49,10 +50,10 @@ TEST_F(TriggerTest, LightWithATriggerTwiceAdvancesTwice) {
 TEST_F(TriggerTest, MatchingNeedsTheFirstNumber) {
   light_rec& l = add_light({7});
   delay_rec& d = add_delay(5, 0, {7});
-  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 7;
-  multiball_triggers.trigger[multiball_triggers.NoTriggers++] = 7;
-  balls_left = 1;
-  target_rec& t = targets[target_count++];
+  table.extraball_triggers.trigger[table.extraball_triggers.NoTriggers++] = 7;
+  table.multiball_triggers.trigger[table.multiball_triggers.NoTriggers++] = 7;
+  rules.balls_left = 1;
+  target_rec& t = table.targets[table.target_count++];
   t.role = TARGET_RECEIVE;
   t.NoStates = 3;
   t.state_type = STATE_CYCLE;
@@ -61,8 +62,8 @@ TEST_F(TriggerTest, MatchingNeedsTheFirstNumber) {
   deliver_msg(0, 7);
   EXPECT_EQ(l.state, 0);
   EXPECT_EQ(d.hits, 0);
-  EXPECT_EQ(balls_left, 1);
-  EXPECT_EQ(ball_in_launcher, 0);
+  EXPECT_EQ(rules.balls_left, 1);
+  EXPECT_EQ(play.ball_in_launcher, 0);
   EXPECT_EQ(t.state, 1);
   // The second number alone matches while the first is set.
   deliver_msg(3, 7);
@@ -80,7 +81,7 @@ TEST_F(TriggerTest, DelayCompletesAtItsCountOnly) {
   for (int i = 0; i < 10; ++i) deliver_msg(9, 9);
   EXPECT_EQ(l.state, 1);
   // It completes again only once its 16-bit count wraps around.
-  delays[0].hits = 65535;
+  table.delays[0].hits = 65535;
   deliver_msg(9, 9);  // 0
   deliver_msg(9, 9);
   deliver_msg(9, 9);
@@ -100,50 +101,50 @@ TEST_F(TriggerTest, DelaysTriggeringEachOtherCompleteOnce) {
 }
 
 TEST_F(TriggerTest, ExtraBallUpToTheBallsSetting) {
-  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 4;
-  table_balls = 3;
+  table.extraball_triggers.trigger[table.extraball_triggers.NoTriggers++] = 4;
+  setup.table_balls = 3;
   game_new();  // the first ball of a game: every ball is still left
-  lcd_text[0] = '\0';
+  play.lcd_text[0] = '\0';
   deliver_msg(4, 4);
-  EXPECT_EQ(balls_left, 3);
-  EXPECT_STREQ(lcd_text, "");
-  balls_left = 2;
+  EXPECT_EQ(rules.balls_left, 3);
+  EXPECT_STREQ(play.lcd_text, "");
+  rules.balls_left = 2;
   deliver_msg(4, 4);
-  EXPECT_EQ(balls_left, 3);
-  EXPECT_STREQ(lcd_text, "Extraball!");
+  EXPECT_EQ(rules.balls_left, 3);
+  EXPECT_STREQ(play.lcd_text, "Extraball!");
 }
 
 TEST_F(TriggerTest, MultiballLoadsTheLauncherUnlessTenBallsPlay) {
-  multiball_triggers.trigger[multiball_triggers.NoTriggers++] = 6;
+  table.multiball_triggers.trigger[table.multiball_triggers.NoTriggers++] = 6;
   deliver_msg(6, 6);
-  EXPECT_EQ(ball_in_launcher, 1);
-  EXPECT_STREQ(lcd_text, "Multiball!");
-  balls_in_play = 10;
+  EXPECT_EQ(play.ball_in_launcher, 1);
+  EXPECT_STREQ(play.lcd_text, "Multiball!");
+  rules.balls_in_play = 10;
   deliver_msg(6, 6);
-  EXPECT_EQ(ball_in_launcher, 0);
-  balls_in_play = 1;
+  EXPECT_EQ(play.ball_in_launcher, 0);
+  rules.balls_in_play = 1;
   game_hooks_set_attract(1);
   deliver_msg(6, 6);
-  EXPECT_EQ(ball_in_launcher, 0);
+  EXPECT_EQ(play.ball_in_launcher, 0);
 }
 
 TEST_F(TriggerTest, ReceiversHearTheMessageInTheirOrder) {
   // The LCD keeps the last text: multiball speaks after extra ball, and the
   // delay, last of all, passes (9, 9) on to extra ball again.
-  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 4;
-  extraball_triggers.trigger[extraball_triggers.NoTriggers++] = 9;
-  multiball_triggers.trigger[multiball_triggers.NoTriggers++] = 4;
-  table_balls = 5;
-  balls_left = 1;
+  table.extraball_triggers.trigger[table.extraball_triggers.NoTriggers++] = 4;
+  table.extraball_triggers.trigger[table.extraball_triggers.NoTriggers++] = 9;
+  table.multiball_triggers.trigger[table.multiball_triggers.NoTriggers++] = 4;
+  setup.table_balls = 5;
+  rules.balls_left = 1;
   deliver_msg(4, 4);
-  EXPECT_STREQ(lcd_text, "Multiball!");
-  EXPECT_EQ(balls_left, 2);
+  EXPECT_STREQ(play.lcd_text, "Multiball!");
+  EXPECT_EQ(rules.balls_left, 2);
   add_delay(2, 9, {4});
   deliver_msg(4, 4);
-  EXPECT_STREQ(lcd_text, "Multiball!");
+  EXPECT_STREQ(play.lcd_text, "Multiball!");
   deliver_msg(4, 4);
-  EXPECT_STREQ(lcd_text, "Extraball!");
-  EXPECT_EQ(balls_left, 5);
+  EXPECT_STREQ(play.lcd_text, "Extraball!");
+  EXPECT_EQ(rules.balls_left, 5);
 }
 
 TEST_F(TriggerTest, LightStateOrders) {
@@ -178,7 +179,7 @@ TEST_F(TriggerTest, LightOutsideTheTileTableChangesNoTile) {
 }
 
 TEST_F(TriggerTest, CycleTargetIsSpentAfterItsActivations) {
-  target_rec& t = targets[target_count++];
+  target_rec& t = table.targets[table.target_count++];
   t.state_type = STATE_CYCLE;
   t.NoStates = 3;
   t.Cycle = 1;
@@ -198,7 +199,7 @@ TEST_F(TriggerTest, CycleTargetIsSpentAfterItsActivations) {
 }
 
 TEST_F(TriggerTest, PingPongTargetTurnsWhileActivationsLast) {
-  target_rec& t = targets[target_count++];
+  target_rec& t = table.targets[table.target_count++];
   t.state_type = STATE_PINGPONG_TARGET;
   t.NoStates = 3;
   t.Cycle = 2;
@@ -217,11 +218,11 @@ TEST_F(TriggerTest, PingPongTargetTurnsWhileActivationsLast) {
 }
 
 TEST_F(TriggerTest, SendersPairTheirMessages) {
-  target_rec& sender = targets[target_count++];
+  target_rec& sender = table.targets[table.target_count++];
   sender.role = TARGET_SEND;
   sender.Msg = 0;
   sender.state_msg[0] = 8;
-  target_rec& receiver = targets[target_count++];
+  target_rec& receiver = table.targets[table.target_count++];
   receiver.role = TARGET_RECEIVE;
   receiver.state_type = STATE_CYCLE;
   receiver.NoStates = 2;
@@ -231,7 +232,7 @@ TEST_F(TriggerTest, SendersPairTheirMessages) {
   target_send_msg(0);  // (0, 8): the receiving target only
   EXPECT_EQ(receiver.state, 1);
   EXPECT_EQ(l.state, 0);
-  teleporters[teleporter_count++].Msg = 8;
+  table.teleporters[table.teleporter_count++].Msg = 8;
   teleporter_send_msg(0);
   EXPECT_EQ(l.state, 1);
 }

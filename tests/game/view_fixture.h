@@ -95,7 +95,7 @@ class view_test : public rules_test {
     write_engine_files("t");
     ASSERT_TRUE(assets::write_file("level\\t.txt", l.text));
     table_load("level\\t.txt", static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1));
-    ASSERT_TRUE(table_loaded);
+    ASSERT_TRUE(table.table_loaded);
     hud_sprite(5, "POST", 24, 8, 0, 0);
     for (int i = 1; i <= level.object_count; ++i)
       if (level.objects[i].sprite == 5) {

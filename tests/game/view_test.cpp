@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/engine_state.h"
+#include "game/game_state.h"
 #include "game/internal/nudge.h"
 #include "tests/game/play_sandbox.h"
 #include "tests/game/view_fixture.h"
@@ -15,14 +16,11 @@ namespace {
 
 struct ViewState : ::testing::Test {
   void SetUp() override {
-    game_state_clear();
-    rules_state_clear();
+    game_reset_state();
+    install_game_hook_recorder();
     plat::headless::set_ticks(5000);
   }
-  void TearDown() override {
-    game_state_clear();
-    rules_state_clear();
-  }
+  void TearDown() override { game_reset_state(); }
 };
 
 struct camera_case {
@@ -38,11 +36,11 @@ class CameraZ : public ViewState, public ::testing::WithParamInterface<camera_ca
 
 TEST_P(CameraZ, FollowsTheLowestBall) {
   const camera_case& c = GetParam();
-  balls[0].body.in_play = 1;
-  balls[0].body.z = c.ball_z;
-  table_camera = c.camera;
-  ball_in_launcher = c.launcher;
-  ball_lost_waiting = c.waiting;
+  table.balls[0].body.in_play = 1;
+  table.balls[0].body.z = c.ball_z;
+  setup.table_camera = c.camera;
+  play.ball_in_launcher = c.launcher;
+  play.ball_lost_waiting = c.waiting;
   EXPECT_DOUBLE_EQ(view_camera_z(), c.z);
 }
 
@@ -58,42 +56,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<camera_case>& i) { return std::string(i.param.name); });
 
 TEST_F(ViewState, CameraTakesTheLargestZOfTheBallsInPlay) {
-  balls[0].body.z = 70.0f;
-  balls[0].body.in_play = 1;
-  balls[3].body.z = 140.0f;
-  balls[3].body.in_play = 1;
-  balls[5].body.z = 300.0f;  // drained: does not count
+  table.balls[0].body.z = 70.0f;
+  table.balls[0].body.in_play = 1;
+  table.balls[3].body.z = 140.0f;
+  table.balls[3].body.in_play = 1;
+  table.balls[5].body.z = 300.0f;  // drained: does not count
   EXPECT_DOUBLE_EQ(view_camera_z(), 140.0 + 250.0 - 140.0 * 150.0 / 350.0);
-  balls[0].body.z = 1.0f;
-  balls[3].body.z = 1.0f;
+  table.balls[0].body.z = 1.0f;
+  table.balls[3].body.z = 1.0f;
   EXPECT_DOUBLE_EQ(view_camera_z(), 251.0 - 150.0 / 350.0);
 }
 
 TEST_F(ViewState, ScoreRollsDigitByDigit) {
-  score = 123456;
+  rules.score = 123456;
   std::vector<int32_t> steps;
-  for (int i = 0; i < 20 && shown_score != score; ++i) {
-    int32_t before = shown_score;
+  for (int i = 0; i < 20 && rules.shown_score != rules.score; ++i) {
+    int32_t before = rules.shown_score;
     score_roll();
-    steps.push_back(shown_score - before);
+    steps.push_back(rules.shown_score - before);
   }
   const std::vector<int32_t> expected = {100000, 10000, 10000, 1000, 1000, 1000, 100, 100,
                                          100,    100,   10,    10,    10,   10,   10,   6};
   EXPECT_EQ(steps, expected);
-  score = 50;  // a score below the display snaps down at once
+  rules.score = 50;  // a score below the display snaps down at once
   score_roll();
-  EXPECT_EQ(shown_score, 50);
+  EXPECT_EQ(rules.shown_score, 50);
 }
 
 TEST_F(ViewState, ScoreLineAndIconsAreNotDrawnInAttractMode) {
-  score = 500;
+  rules.score = 500;
   game_hooks_set_attract(1);
   view_draw_lcd_score();
-  EXPECT_EQ(shown_score, 0);
+  EXPECT_EQ(rules.shown_score, 0);
   EXPECT_TRUE(play_sandbox::log_lines("game_draw_text").empty());
   game_hooks_set_attract(0);
   view_draw_lcd_score();
-  EXPECT_EQ(shown_score, 100);  // one step of the roll per frame
+  EXPECT_EQ(rules.shown_score, 100);  // one step of the roll per frame
   EXPECT_EQ(play_sandbox::log_lines("game_draw_text"),
             std::vector<std::string>{"game_draw_text 3,25,68,10 4 00000100"});
 }
@@ -110,10 +108,10 @@ class LcdLine : public ViewState, public ::testing::WithParamInterface<lcd_case>
 
 TEST_P(LcdLine, ShowsTextsLongerThanOneCharacter) {
   const lcd_case& c = GetParam();
-  std::snprintf(StartLCD, LCD_SIZE, "%s", "Good luck");
+  std::snprintf(table.StartLCD, LCD_SIZE, "%s", "Good luck");
   game_hooks_set_attract(1);  // the score line stays out of the record
   lcd_show_any(c.text, 1000);
-  ball_in_launcher = c.launcher;
+  play.ball_in_launcher = c.launcher;
   plat::headless::advance(c.expired ? 1001 : 1000);
   view_draw_lcd_score();
   std::vector<std::string> expected;
@@ -132,42 +130,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<lcd_case>& i) { return std::string(i.param.name); });
 
 TEST_F(ViewState, SideShakesGrowUpToFifteen) {
-  shake_start(&side_shake, SHAKE_RIGHT);
-  shake_side_step(&side_shake);
-  EXPECT_FLOAT_EQ(side_shake.amplitude, 12.0f);
-  EXPECT_FLOAT_EQ(side_shake.offset, 0.0f);
-  shake_side_step(&side_shake);
-  const float offset = side_shake.offset;
+  shake_start(&table_view.side_shake, SHAKE_RIGHT);
+  shake_side_step(&table_view.side_shake);
+  EXPECT_FLOAT_EQ(table_view.side_shake.amplitude, 12.0f);
+  EXPECT_FLOAT_EQ(table_view.side_shake.offset, 0.0f);
+  shake_side_step(&table_view.side_shake);
+  const float offset = table_view.side_shake.offset;
   EXPECT_FLOAT_EQ(offset, static_cast<float>(12.0f * std::sin(0.5f) / 1.5f));
-  shake_start(&side_shake, SHAKE_RIGHT);  // the second nudge starts from the swing
-  shake_side_step(&side_shake);
-  EXPECT_FLOAT_EQ(side_shake.amplitude, 15.0f);  // 12 + 3.8, limited
+  shake_start(&table_view.side_shake, SHAKE_RIGHT);  // the second nudge starts from the swing
+  shake_side_step(&table_view.side_shake);
+  EXPECT_FLOAT_EQ(table_view.side_shake.amplitude, 15.0f);  // 12 + 3.8, limited
   for (int k = 0; k < 3; ++k) {
-    shake_side_step(&side_shake);
-    shake_start(&side_shake, SHAKE_RIGHT);
-    shake_side_step(&side_shake);
-    EXPECT_LE(side_shake.amplitude, 15.0f);
-    EXPECT_GE(side_shake.amplitude, -15.0f);
+    shake_side_step(&table_view.side_shake);
+    shake_start(&table_view.side_shake, SHAKE_RIGHT);
+    shake_side_step(&table_view.side_shake);
+    EXPECT_LE(table_view.side_shake.amplitude, 15.0f);
+    EXPECT_GE(table_view.side_shake.amplitude, -15.0f);
   }
-  shake_start(&forward_shake, 0);
-  shake_forward_step(&forward_shake);
-  shake_forward_step(&forward_shake);
-  shake_start(&forward_shake, 0);
-  shake_forward_step(&forward_shake);
-  EXPECT_FLOAT_EQ(forward_shake.amplitude, 15.0f);
+  shake_start(&table_view.forward_shake, 0);
+  shake_forward_step(&table_view.forward_shake);
+  shake_forward_step(&table_view.forward_shake);
+  shake_start(&table_view.forward_shake, 0);
+  shake_forward_step(&table_view.forward_shake);
+  EXPECT_FLOAT_EQ(table_view.forward_shake.amplitude, 15.0f);
 }
 
 TEST_F(ViewState, ShakeEndsAfterTwentySixFrames) {
-  shake_start(&forward_shake, 0);
-  for (int k = 0; k < 25; ++k) shake_forward_step(&forward_shake);
-  EXPECT_EQ(forward_shake.active, 1);
-  shake_forward_step(&forward_shake);
-  EXPECT_EQ(forward_shake.active, 0);
-  shake_forward_step(&forward_shake);
-  EXPECT_EQ(forward_shake.offset, 0.0f);
-  shake_start(&side_shake, SHAKE_LEFT);
-  shake_side_step(&side_shake);
-  EXPECT_FLOAT_EQ(side_shake.amplitude, -12.0f);
+  shake_start(&table_view.forward_shake, 0);
+  for (int k = 0; k < 25; ++k) shake_forward_step(&table_view.forward_shake);
+  EXPECT_EQ(table_view.forward_shake.active, 1);
+  shake_forward_step(&table_view.forward_shake);
+  EXPECT_EQ(table_view.forward_shake.active, 0);
+  shake_forward_step(&table_view.forward_shake);
+  EXPECT_EQ(table_view.forward_shake.offset, 0.0f);
+  shake_start(&table_view.side_shake, SHAKE_LEFT);
+  shake_side_step(&table_view.side_shake);
+  EXPECT_FLOAT_EQ(table_view.side_shake.amplitude, -12.0f);
 }
 
 struct OverlayLines : ViewState {
@@ -229,15 +227,15 @@ TEST_F(OverlayLines, SegmentsNearTheCameraOrTheEdgesAreDropped) {
 using ViewTest = view_test;
 
 TEST_F(ViewTest, IconsShowTheBallsStillToPlay) {
-  table_background = 0;
+  setup.table_background = 0;
   load_view_table(320, 200);
   struct icons_case {
     int32_t left, in_play, icons;
   };
   auto draw_icons = [&](int32_t left, int32_t in_play) {
     frame.assign(frame.size(), 0);
-    balls_left = left;
-    balls_in_play = in_play;
+    rules.balls_left = left;
+    rules.balls_in_play = in_play;
     view_draw_ball_icons();
     return count_colour(ICON_COLOUR);
   };
@@ -259,7 +257,7 @@ TEST_F(ViewTest, NothingIsDrawnWithoutATable) {
 
 TEST_F(ViewTest, PauseShowsMessageNine) {
   load_view_table(320, 200);
-  game_paused = 1;
+  step.game_paused = 1;
   view_draw_frame();
   EXPECT_EQ(play_sandbox::log_lines("message_show"), std::vector<std::string>{"message_show 9"});
 }
@@ -283,25 +281,25 @@ TEST_P(ViewGolden, Frame) {
     return KO_RECT{static_cast<int16_t>(r.x * c.width / 320), static_cast<int16_t>(r.y * c.height / 200),
                    static_cast<int16_t>(r.w * c.width / 320), static_cast<int16_t>(r.h * c.height / 200)};
   };
-  lcd_box = scaled({64, 2, 256, 16});
-  score_box = scaled({3, 25, 68, 10});
+  table_view.lcd_box = scaled({64, 2, 256, 16});
+  table_view.score_box = scaled({3, 25, 68, 10});
   if (c.in_play) {
-    ball_in_launcher = 0;
+    play.ball_in_launcher = 0;
     ball_launch(7.0f);
     ball_launch(7.0f);
-    balls[0].body.x = 150.0f;
-    balls[0].body.z = 300.0f;
-    balls[1].body.x = 100.0f;
-    balls[1].body.z = 200.0f;
-    for (int i = 0; i < 2; ++i) ball_place_object(&balls[i]);
-    score = 123456;
+    table.balls[0].body.x = 150.0f;
+    table.balls[0].body.z = 300.0f;
+    table.balls[1].body.x = 100.0f;
+    table.balls[1].body.z = 200.0f;
+    for (int i = 0; i < 2; ++i) ball_place_object(&table.balls[i]);
+    rules.score = 123456;
     lcd_show("Bumper hit", 2000);
-    debug_overlay = 1;
+    table_view.debug_overlay = 1;
     nudge_side(NUDGE_RIGHT);
     for (int k = 0; k < 3; ++k) view_draw_frame();
-    EXPECT_NE(side_shake.offset, 0.0f);
+    EXPECT_NE(table_view.side_shake.offset, 0.0f);
   } else {
-    plunger_power = 3.0f;
+    step.plunger_power = 3.0f;
     view_draw_frame();
   }
   if (const char* out = std::getenv("KO_VIEW_OUT")) {

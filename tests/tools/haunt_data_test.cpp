@@ -44,29 +44,29 @@ class HaunthallData : public haunt_test, public ::testing::WithParamInterface<in
 
 TEST_P(HaunthallData, LevelFileLoadsEveryElementWithoutABox) {
   load(GetParam());
-  ASSERT_TRUE(table_loaded);
+  ASSERT_TRUE(table.table_loaded);
   EXPECT_TRUE(boxes().empty()) << boxes().front();
   EXPECT_EQ(engine_close_requests(), 0);
-  EXPECT_EQ(rail_count, 6);
-  EXPECT_EQ(bumper_count, 2);
-  EXPECT_EQ(pop_count, 3);
-  EXPECT_EQ(target_count, 5);
-  EXPECT_EQ(spinner_count, 1);
-  EXPECT_EQ(drophole_count, 1);
-  EXPECT_EQ(teleporter_count, 1);
-  EXPECT_EQ(right_flipper_count, 1);
-  EXPECT_EQ(left_flipper_count, 1);
-  EXPECT_EQ(light_count, 10);
-  EXPECT_EQ(delay_count, 10);
-  EXPECT_EQ(left_flippers[0].NoFrames, 6);
-  for (int f = 0; f < 6; ++f) EXPECT_EQ(left_flippers[0].outline[f].count, 4) << f;
-  EXPECT_GE(ball_roll_animation, 0);
-  for (int p = 0; p < pop_count; ++p) EXPECT_GE(pops[p].animation, 0);
+  EXPECT_EQ(table.rail_count, 6);
+  EXPECT_EQ(table.bumper_count, 2);
+  EXPECT_EQ(table.pop_count, 3);
+  EXPECT_EQ(table.target_count, 5);
+  EXPECT_EQ(table.spinner_count, 1);
+  EXPECT_EQ(table.drophole_count, 1);
+  EXPECT_EQ(table.teleporter_count, 1);
+  EXPECT_EQ(table.right_flipper_count, 1);
+  EXPECT_EQ(table.left_flipper_count, 1);
+  EXPECT_EQ(table.light_count, 10);
+  EXPECT_EQ(table.delay_count, 10);
+  EXPECT_EQ(table.left_flippers[0].NoFrames, 6);
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(table.left_flippers[0].outline[f].count, 4) << f;
+  EXPECT_GE(table.ball_roll_animation, 0);
+  for (int p = 0; p < table.pop_count; ++p) EXPECT_GE(table.pops[p].animation, 0);
   // The fixed launch point lies in the shooter lane, inside the borders and
   // above the drain, and a ball there fits beside the lane wall.
-  EXPECT_GT(Table_x_max, 229 + balls[0].body.radius);
-  EXPECT_GT(Table_z_max - 11, 341);
-  EXPECT_LT(rails[0].line.seg[0].x1 + balls[0].body.radius, 229);
+  EXPECT_GT(table.Table_x_max, 229 + table.balls[0].body.radius);
+  EXPECT_GT(table.Table_z_max - 11, 341);
+  EXPECT_LT(table.rails[0].line.seg[0].x1 + table.balls[0].body.radius, 229);
   for (int k : {1, 2, 7, 8}) EXPECT_TRUE(level.sprites[k].defined) << k;
   EXPECT_LT(level.object_count, 998);
 }
@@ -140,9 +140,9 @@ TEST_F(HaunthallArchive, EveryMemberReadsBackAsItsDiskFile) {
 TEST_F(HaunthallArchive, EveryVariantLoadsFromTheArchive) {
   for (int v = 1; v <= 3; ++v) {
     load(v);
-    EXPECT_TRUE(table_loaded);
+    EXPECT_TRUE(table.table_loaded);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(target_count, 5);
+    EXPECT_EQ(table.target_count, 5);
     table_unload();
   }
 }

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 
-#include "game/ball.h"
-#include "game/game_rules.h"
-#include "game/game_tick.h"
+#include "engine/engine_state.h"
+#include "game/game_state.h"
 #include "game/table.h"
 #include "platform/headless/headless.h"
 #include "platform/plat.h"
@@ -31,6 +30,8 @@ void haunt_test::SetUp() {
   }
   ko_core_start(&core_setup_);
   plat::headless::reset_boxes();
+  engine_reset_state();
+  game_reset_state();
   install_engine_hook_recorder();
   install_game_hook_recorder();
   plat::srand(7);
@@ -46,13 +47,6 @@ void haunt_test::TearDown() {
 void haunt_test::load(int variant) {
   const std::string name = level_name(variant);
   table_load(name.c_str(), 319, 199);
-}
-
-void haunt_test::tick(int n) {
-  for (int i = 0; i < n; ++i) {
-    plat::headless::advance(10);
-    game_tick();
-  }
 }
 
 std::vector<std::string> haunt_test::boxes() {

@@ -1,6 +1,7 @@
 // The installation tree that the build has mkdata write (HAUNT_TREE); each
-// test works in it, reading only, with the core modules started and the
-// game's recording hooks back in place, and leaves no table loaded.
+// test works in it, reading only, with the core modules started, the game's
+// state at its start with the recording hooks, and the play harness to run
+// the game step; it leaves no table loaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,20 +10,20 @@
 #include <vector>
 
 #include "core/ko_core.h"
+#include "tests/support/play_harness.h"
 
-class haunt_test : public ::testing::Test {
+class haunt_test : public ::testing::Test, public play_harness {
  public:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 
  protected:
+  haunt_test() : play_harness(false) {}
   void SetUp() override;
   void TearDown() override;
 
   // Loads level\haunt<variant>.txt, optionally with the archive in use.
   void load(int variant);
-  // One game step of 10 ms.
-  static void tick(int n = 1);
   static std::vector<std::string> boxes();
   static std::string level_name(int variant) { return "level\\haunt" + std::to_string(variant) + ".txt"; }
 

@@ -66,15 +66,12 @@ TEST_P(HaunthallView, FramesFromTheGameCamera) {
   const frame_case& c = GetParam();
   const std::string name = level_name(c.variant);
   table_load(name.c_str(), int16_t(c.width - 1), int16_t(c.height - 1));
-  ASSERT_TRUE(table_loaded);
+  ASSERT_TRUE(table.table_loaded);
   tick(60);
   EXPECT_EQ(fnv1a(frame("start")), c.start);
-  input_player.control[SLOT_PLUNGER] = 1;
-  tick(70);
-  input_player.control[SLOT_PLUNGER] = 0;
-  tick(330);
+  pull_plunger(70);
+  tick(329);
   EXPECT_EQ(fnv1a(frame("play")), c.play);
-  input_player = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HaunthallView,
