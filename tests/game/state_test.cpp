@@ -141,19 +141,19 @@ using GameStateLoad = table_test;
 // The view's rectangles are registered on the run's first load only; after
 // the reset the next load is a first load again.
 TEST_F(GameStateLoad, TheFirstLoadAfterTheResetRegistersTheViewRectanglesAgain) {
-  ASSERT_TRUE(ko_list_create(&rect_registry));
+  ASSERT_TRUE(ko_list_create(&dsp.rect_registry));
   load(level_header());
-  EXPECT_EQ(ko_list_count(rect_registry), 2);
+  EXPECT_EQ(ko_list_count(dsp.rect_registry), 2);
   load(level_header());
-  EXPECT_EQ(ko_list_count(rect_registry), 2);
+  EXPECT_EQ(ko_list_count(dsp.rect_registry), 2);
   table_unload();
   game_reset_state();
   install_game_hook_recorder();
   load(level_header());
-  EXPECT_EQ(ko_list_count(rect_registry), 4);
+  EXPECT_EQ(ko_list_count(dsp.rect_registry), 4);
   ko_rect_free_all();
-  ko_list_destroy(rect_registry);
-  rect_registry = nullptr;
+  ko_list_destroy(dsp.rect_registry);
+  dsp.rect_registry = nullptr;
 }
 
 }  // namespace
