@@ -15,11 +15,7 @@
 
 void table_test::SetUp() {
   ko_core_start(&core_setup_);
-  plat::headless::reset_boxes();
-  engine_reset_state();
-  game_reset_state();
-  install_engine_hook_recorder();
-  install_game_hook_recorder();
+  start_recorded_game();
   map = empty_table_map();
 }
 

@@ -3,6 +3,10 @@
 #include <deque>
 
 #include "display/image/ko_img.h"
+#include "engine/engine_state.h"
+#include "game/game_state.h"
+#include "platform/headless/headless.h"
+#include "tests/support/engine_hook_recorder.h"
 
 namespace {
 
@@ -90,4 +94,12 @@ game_hooks game_quiet_hooks() {
   game_hooks hooks;
   hooks.sound_create = quiet_sound_create;
   return hooks;
+}
+
+void start_recorded_game() {
+  plat::headless::reset_boxes();
+  engine_reset_state();
+  game_reset_state();
+  install_engine_hook_recorder();
+  install_game_hook_recorder();
 }

@@ -26,3 +26,8 @@ void game_hooks_set_credits(const std::vector<std::string>& lines);
 // For runs that measure or explore the game alone: nothing is recorded, and
 // the sounds are made (so they are played) but make no sound.
 game_hooks game_quiet_hooks();
+
+// A game test's fresh start, after the core has started: an empty box log,
+// the engine and the game at their starting state, and both recorders
+// installed.
+void start_recorded_game();

@@ -29,11 +29,7 @@ void haunt_test::SetUp() {
     core_setup_.io.archive_name = archive_name_;
   }
   ko_core_start(&core_setup_);
-  plat::headless::reset_boxes();
-  engine_reset_state();
-  game_reset_state();
-  install_engine_hook_recorder();
-  install_game_hook_recorder();
+  start_recorded_game();
   plat::srand(7);
 }
 
